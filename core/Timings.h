@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+
+// Every interval and time-out of the program, in one place. The defaults are
+// the program's real values; tests shorten them through Timings::current().
+struct Timings {
+    using ms = std::chrono::milliseconds;
+
+    // Control channel
+    ms socketOpenTimeout{10000};
+    ms socketPingInterval{5000};
+    ms openFallback{1000};
+    ms requestTimeout{25000};
+    ms heartbeatInterval{10000};
+    ms heartbeatReplyTimeout{5000};
+    int heartbeatMaxMisses = 3;
+    ms watchdogInterval{15000};
+
+    // Session
+    ms loginAfterExit{500};
+    ms loginBeforeSend{300};
+    ms dataConnectAfterLogin{1000};
+    ms focusDebounce{200};
+
+    // Data channel
+    ms dataAuthTimeout{10000};
+    ms dataHeartbeatInterval{10000};
+    ms dataHeartbeatReplyTimeout{5000};
+
+    // Chart
+    ms mergerFlush{120};
+    ms klineLoadingTimeout{15000};
+    ms klineQuoteInterval{5000};
+    ms alertRenotify{180000};
+
+    // Screens
+    ms captchaAfterConnect{300};
+    ms searchDebounce{300};
+    ms smsCountdown{120000};
+    ms homeQuoteTrading{3000};
+    ms homeQuoteIdle{30000};
+    ms watchlistSyncRetry{1000};
+    int watchlistSyncMaxRetries = 15;
+    ms toastShort{2000};
+    ms toastMedium{3000};
+    ms toastLong{4000};
+
+    // Outside quote service
+    ms quoteConnectTimeout{10000};
+    ms quoteReceiveTimeout{5000};
+
+    static Timings &current()
+    {
+        static Timings timings;
+        return timings;
+    }
+};
