@@ -8,14 +8,15 @@
 
 // One watchlist row, and one quote of the outside quote service.
 // A value type: changes are made with copyWith, never in place.
+// Every field has an initializer so that designated initializers may leave any out.
 struct WatchStock {
-    QString code; // with its market prefix, e.g. "sh600000"; never changes for a row
-    QString name; // empty when unknown
+    QString code{}; // with its market prefix, e.g. "sh600000"; never changes for a row
+    QString name{}; // empty when unknown
     double price = 0;
     double change = 0;
     double changePct = 0;
-    std::optional<double> volume;   // absent until the first quote
-    std::optional<double> turnover; // absent until the first quote
+    std::optional<double> volume{};   // absent until the first quote
+    std::optional<double> turnover{}; // absent until the first quote
     double open = 0;
     double high = 0;
     double low = 0;
@@ -24,17 +25,17 @@ struct WatchStock {
 
     // The fields a copy may replace; every field but the code.
     struct Changes {
-        std::optional<QString> name;
-        std::optional<double> price;
-        std::optional<double> change;
-        std::optional<double> changePct;
-        std::optional<double> volume;
-        std::optional<double> turnover;
-        std::optional<double> open;
-        std::optional<double> high;
-        std::optional<double> low;
-        std::optional<double> turnoverRate;
-        std::optional<qint64> addedAt;
+        std::optional<QString> name{};
+        std::optional<double> price{};
+        std::optional<double> change{};
+        std::optional<double> changePct{};
+        std::optional<double> volume{};
+        std::optional<double> turnover{};
+        std::optional<double> open{};
+        std::optional<double> high{};
+        std::optional<double> low{};
+        std::optional<double> turnoverRate{};
+        std::optional<qint64> addedAt{};
     };
     WatchStock copyWith(const Changes &changes) const;
 
