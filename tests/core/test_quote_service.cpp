@@ -38,6 +38,7 @@ QByteArray gbk(const QString &text)
 }
 
 QCoro::Task<QString> answer(QString text) { co_return text; }
+QCoro::Task<QVariant> pluginReply(QVariant value) { co_return value; }
 QCoro::Task<QString> failing(QByteArray)
 {
     throw AppError(QStringLiteral("boom"));
@@ -181,30 +182,31 @@ private slots:
     {
         QTest::addColumn<bool>("registered");
         QTest::addColumn<QVariant>("reply");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("plug-in") << true << QVariant(m_name) << QStringList();
-        QTest::newRow("plug-in answers null")
-            << true << QVariant()
+        QTest::newRow("plug-in") << true << QVariant(m_name) << gbk(m_name) << QStringList();
+        QTest::newRow("plug-in answers null, UTF-8 body")
+            << true << QVariant() << m_name.toUtf8()
             << QStringList{QStringLiteral("[Quote] charset_converter 不可用: no result, 尝试 systemEncoding 回退")};
-        QTest::newRow("no plug-in: Qt's GBK codec") << false << QVariant() << QStringList();
+        QTest::newRow("no plug-in: Qt's GBK codec") << false << QVariant() << gbk(m_name) << QStringList();
     }
     void decodesThroughCharsetConverter()
     {
         QFETCH(bool, registered);
         QFETCH(QVariant, reply);
+        QFETCH(QByteArray, bytes);
         QFETCH(QStringList, log);
         QVariantMap seen;
         if (registered) {
             PlatformChannels::instance().registerChannel(channels::charsetConverter, [&seen, reply](QString method, QVariantMap args) {
                 seen = args;
                 seen.insert(QStringLiteral("method"), method);
-                return QCoro::Task<QVariant>([](QVariant r) -> QCoro::Task<QVariant> { co_return r; }(reply));
+                return pluginReply(reply);
             });
         }
         LogCapture logs;
         QuoteService service;
-        const QByteArray bytes = registered && reply.isValid() ? gbk(m_name) : m_name.toUtf8();
-        const QString text = QCoro::waitFor(service.decode(registered ? bytes : gbk(m_name)));
+        const QString text = QCoro::waitFor(service.decode(bytes));
         PlatformChannels::instance().unregisterChannel(channels::charsetConverter);
         QCOMPARE(text, m_name);
         QCOMPARE(logs.lines(), log);
