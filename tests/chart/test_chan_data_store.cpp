@@ -5,10 +5,18 @@
 
 #include <QJsonDocument>
 #include <QTest>
+#include <ctime>
 
 using fixtures::bar;
 
 namespace {
+
+// A zone with summer time, set before anything reads the zone.
+const bool zoneSet = [] {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return true;
+}();
 
 QJsonValue parse(const char *json)
 {
@@ -402,6 +410,7 @@ private slots:
         QTest::newRow("T separator") << "2024-01-05T09:31:00" << day + (9 * 60 + 31) * 60000;
         QTest::newRow("fraction rounds down") << "2024-01-05T00:00:01.2379" << day + 1237;
         QTest::newRow("utc") << "2024-01-05T10:30:00Z" << qint64(1704450600000);
+        QTest::newRow("utc fraction rounds down") << "2024-01-05T10:30:00.9999Z" << qint64(1704450600999);
         QTest::newRow("offset") << "2024-01-05T10:30:00+08:00" << qint64(1704421800000);
         QTest::newRow("empty") << "" << qint64(0);
         QTest::newRow("no date") << "yesterday" << qint64(0);
@@ -415,6 +424,19 @@ private slots:
         bar.B.setTime(time);
         QCOMPARE(::barTimeKey(bar), key);
         QCOMPARE(::barTimeKey(ChanBar::fromJson(QJsonObject{{"B", QJsonObject{{"I", time}}}})), key);
+    }
+
+    void barTimesAcrossZoneChanges()
+    {
+        // Every 10 minutes over the days of both summer-time changes, as the server writes them.
+        for (const QDate day : {QDate(2024, 3, 30), QDate(2024, 10, 26)}) {
+            for (int minutes = 0; minutes < 3 * 24 * 60; minutes += 10) {
+                // Built as text: a time in the spring gap is no valid local QDateTime.
+                const QString text = day.addDays(minutes / (24 * 60)).toString(Qt::ISODate) + ' '
+                                   + QTime(0, 0).addSecs((minutes % (24 * 60)) * 60).toString(Qt::ISODate);
+                QCOMPARE(parseBarTime(text), QDateTime::fromString(text, Qt::ISODate).toMSecsSinceEpoch());
+            }
+        }
     }
 
     void listeners()
