@@ -10,6 +10,9 @@
 
 namespace {
 
+// Heartbeats and most requests stay below this and cost no compression work.
+constexpr qsizetype kCompressFromBytes = 256;
+
 QString orNull(const std::optional<QString> &text) { return text ? *text : QStringLiteral("null"); }
 
 // Dart-like printing of a JSON value: texts bare, maps as "{key: value}".

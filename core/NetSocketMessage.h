@@ -32,9 +32,6 @@ NetSocketMessage envelopeFromMap(const QJsonObject &object);
 // DEFLATE at level 6 once it reaches 256 bytes.
 QByteArray encodeOutgoing(const NetSocketMessage &message);
 
-// Envelopes of this many bytes or more go out compressed.
-inline constexpr qsizetype kCompressFromBytes = 256;
-
 // A reply's body in usable form: a text that (trimmed) begins with "[" or "{"
 // and parses as JSON gives the parsed value; anything else comes back unchanged.
 QJsonValue decodeBody(const QJsonValue &body);
