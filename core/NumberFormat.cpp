@@ -22,7 +22,5 @@ QString formatPercent(double value)
 {
     if (!std::isfinite(value))
         return noNumber;
-    // Negative zero passes the ">= 0" test but prints its minus sign; adding zero drops it.
-    value += 0.0;
     return (value >= 0 ? QStringLiteral("+") : QString()) + fixed2(value) + QStringLiteral("%");
 }

@@ -56,13 +56,18 @@ QColor textColor(TextRole role)
     return spec(role).colour;
 }
 
+void applyText(QWidget *widget, const QFont &font, const QColor &colour)
+{
+    widget->setFont(font);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
+}
+
 void applyTextRole(QWidget *widget, TextRole role)
 {
-    widget->setFont(font(role));
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, textColor(role));
-    p.setColor(QPalette::Text, textColor(role));
-    widget->setPalette(p);
+    applyText(widget, font(role), textColor(role));
 }
 
 QPalette palette()

@@ -47,6 +47,8 @@ QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 QFont font(TextRole role);
 QColor textColor(TextRole role);
 
+// Gives the widget the font and the text colour.
+void applyText(QWidget *widget, const QFont &font, const QColor &colour);
 // Gives the widget the font and text colour of the role.
 void applyTextRole(QWidget *widget, TextRole role);
 
