@@ -16,6 +16,8 @@ QPixmap tinted(const QIcon &icon, int size, const QColor &colour)
     QPixmap pixmap = icon.pixmap(size, size);
     if (pixmap.isNull())
         return pixmap;
+    if (pixmap.width() < size && pixmap.height() < size) // bitmaps do not grow on their own
+        pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), colour);

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ConnectionStateProvider.h"
+#include "core/DragScrolling.h"
 #include "core/RootState.h"
 #include "core/Theme.h"
 
@@ -40,6 +41,7 @@ RootApp *runRootApp(QMainWindow *window)
         Theme::apply(*app);
     QGuiApplication::setApplicationDisplayName(RootApp::title());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DragScrolling::install();
 
     auto *root = new RootApp;
     window->setCentralWidget(root);
