@@ -284,26 +284,31 @@ private slots:
         QVERIFY(onlyDialog() == dialog);
     }
 
-    void kickNotice()
+    void notices_data()
     {
-        state()->onKicked();
-        OverlayDialog *dialog = onlyDialog();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->title(), QStringLiteral("账号提醒"));
-        QCOMPARE(dialog->text(), QStringLiteral("您的账户在另一台设备登录，当前已自动退出"));
-        QCOMPARE(labels(dialog), QStringList{QStringLiteral("我知道了")});
-        QTest::mouseClick(dialog->buttons().first(), Qt::LeftButton);
-        QVERIFY(openDialogs().isEmpty());
+        QTest::addColumn<bool>("kick");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("kick") << true << "账号提醒" << "您的账户在另一台设备登录，当前已自动退出" << "我知道了";
+        QTest::newRow("protocol mismatch") << false << "版本过低"
+                                           << "当前协议版本[25.6.23]过低，服务端要求[26.1.1]，请更新到最新版本" << "确定";
     }
-
-    void protocolMismatchNotice()
+    void notices()
     {
-        state()->onProtocolMismatch(QStringLiteral("25.6.23"), QStringLiteral("26.1.1"));
+        QFETCH(bool, kick);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, button);
+        if (kick)
+            state()->onKicked();
+        else
+            state()->onProtocolMismatch(QStringLiteral("25.6.23"), QStringLiteral("26.1.1"));
         OverlayDialog *dialog = onlyDialog();
         QVERIFY(dialog);
-        QCOMPARE(dialog->title(), QStringLiteral("版本过低"));
-        QCOMPARE(dialog->text(), QStringLiteral("当前协议版本[25.6.23]过低，服务端要求[26.1.1]，请更新到最新版本"));
-        QCOMPARE(labels(dialog), QStringList{QStringLiteral("确定")});
+        QCOMPARE(dialog->title(), title);
+        QCOMPARE(dialog->text(), text);
+        QCOMPARE(labels(dialog), QStringList{button});
         QTest::mouseClick(dialog->buttons().first(), Qt::LeftButton);
         QVERIFY(openDialogs().isEmpty());
     }
