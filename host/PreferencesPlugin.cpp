@@ -34,9 +34,10 @@ bool PreferencesPlugin::inSecretStore(const QString &key) const
 
 QCoro::Task<> PreferencesPlugin::ensureLoaded()
 {
+    // Distinct names: GCC 12 mixes up same-named locals of a coroutine's scopes.
     if (m_loaded) {
-        SharedDone loaded = *m_loaded;
-        co_await loaded.wait();
+        SharedDone pending = *m_loaded;
+        co_await pending.wait();
         co_return;
     }
     m_loaded.emplace();
