@@ -74,136 +74,96 @@ bool isInteger(const QVariant &v)
     }
 }
 
-// How each asked-for kind is recognised in the store and read from JSON.
+// The stored value when it already is of the asked kind. Every list kind
+// also takes the store's native list of texts.
 template<typename T>
-struct Kind;
-
-template<>
-struct Kind<QString> {
-    static std::optional<QString> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::QString)
-            return v.toString();
-        return std::nullopt;
-    }
-};
-
-template<>
-struct Kind<qint64> {
-    static std::optional<qint64> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::LongLong)
-            return v.toLongLong();
-        return std::nullopt;
-    }
-    static qint64 fromJson(const QJsonValue &j)
-    {
-        const double d = j.toDouble();
-        const bool integral = std::isfinite(d) && std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63;
-        if (!j.isDouble() || !integral)
-            throw notOfKind(QStringLiteral("integer"));
-        return qint64(d);
-    }
-};
-
-template<>
-struct Kind<double> {
-    static std::optional<double> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::Double)
-            return v.toDouble();
-        return std::nullopt;
-    }
-    static double fromJson(const QJsonValue &j)
-    {
-        if (!j.isDouble())
-            throw notOfKind(QStringLiteral("double"));
-        return j.toDouble();
-    }
-};
-
-template<>
-struct Kind<bool> {
-    static std::optional<bool> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::Bool)
-            return v.toBool();
-        return std::nullopt;
-    }
-    static bool fromJson(const QJsonValue &j)
-    {
-        if (!j.isBool())
-            throw notOfKind(QStringLiteral("bool"));
-        return j.toBool();
-    }
-};
-
-template<>
-struct Kind<QStringList> {
-    static std::optional<QStringList> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::QStringList)
-            return v.toStringList();
-        return std::nullopt;
-    }
-    static QStringList fromJson(const QJsonValue &j)
-    {
-        if (!j.isArray())
-            throw notOfKind(QStringLiteral("list of texts"));
-        QStringList out;
-        for (const QJsonValue &e : j.toArray()) {
-            if (!e.isString())
-                throw notOfKind(QStringLiteral("list of texts"));
-            out.append(e.toString());
-        }
-        return out;
-    }
-};
-
-// Every list kind also takes the store's native list of texts as it is.
-template<>
-struct Kind<QJsonArray> {
-    static std::optional<QJsonArray> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::QStringList)
+std::optional<T> nativeValue(const QVariant &v)
+{
+    if constexpr (std::is_same_v<T, QJsonArray> || std::is_same_v<T, QVariantList>) {
+        if (v.typeId() != QMetaType::QStringList)
+            return std::nullopt;
+        if constexpr (std::is_same_v<T, QJsonArray>)
             return QJsonArray::fromStringList(v.toStringList());
-        return std::nullopt;
-    }
-    static QJsonArray fromJson(const QJsonValue &j)
-    {
-        if (!j.isArray())
-            throw notOfKind(QStringLiteral("list"));
-        return j.toArray();
-    }
-};
-
-template<>
-struct Kind<QVariantList> {
-    static std::optional<QVariantList> native(const QVariant &v)
-    {
-        if (v.typeId() == QMetaType::QStringList)
+        else
             return v.toList();
+    } else if constexpr (std::is_same_v<T, QJsonObject> || std::is_same_v<T, QVariantMap>) {
         return std::nullopt;
+    } else {
+        if (v.metaType() != QMetaType::fromType<T>())
+            return std::nullopt;
+        return v.value<T>();
     }
-    static QVariantList fromJson(const QJsonValue &j) { return Kind<QJsonArray>::fromJson(j).toVariantList(); }
-};
+}
+
+// A decoded JSON value as the asked kind; throws when it is another.
+template<typename T>
+T fromJson(const QJsonValue &j);
 
 template<>
-struct Kind<QJsonObject> {
-    static std::optional<QJsonObject> native(const QVariant &) { return std::nullopt; }
-    static QJsonObject fromJson(const QJsonValue &j)
-    {
-        if (!j.isObject())
-            throw notOfKind(QStringLiteral("map"));
-        return j.toObject();
-    }
-};
+qint64 fromJson<qint64>(const QJsonValue &j)
+{
+    const double d = j.toDouble();
+    const bool integral = std::isfinite(d) && std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63;
+    if (!j.isDouble() || !integral)
+        throw notOfKind(QStringLiteral("integer"));
+    return qint64(d);
+}
 
 template<>
-struct Kind<QVariantMap> {
-    static std::optional<QVariantMap> native(const QVariant &) { return std::nullopt; }
-    static QVariantMap fromJson(const QJsonValue &j) { return Kind<QJsonObject>::fromJson(j).toVariantMap(); }
-};
+double fromJson<double>(const QJsonValue &j)
+{
+    if (!j.isDouble())
+        throw notOfKind(QStringLiteral("double"));
+    return j.toDouble();
+}
+
+template<>
+bool fromJson<bool>(const QJsonValue &j)
+{
+    if (!j.isBool())
+        throw notOfKind(QStringLiteral("bool"));
+    return j.toBool();
+}
+
+template<>
+QJsonArray fromJson<QJsonArray>(const QJsonValue &j)
+{
+    if (!j.isArray())
+        throw notOfKind(QStringLiteral("list"));
+    return j.toArray();
+}
+
+template<>
+QStringList fromJson<QStringList>(const QJsonValue &j)
+{
+    QStringList out;
+    for (const QJsonValue &e : fromJson<QJsonArray>(j)) {
+        if (!e.isString())
+            throw notOfKind(QStringLiteral("list of texts"));
+        out.append(e.toString());
+    }
+    return out;
+}
+
+template<>
+QVariantList fromJson<QVariantList>(const QJsonValue &j)
+{
+    return fromJson<QJsonArray>(j).toVariantList();
+}
+
+template<>
+QJsonObject fromJson<QJsonObject>(const QJsonValue &j)
+{
+    if (!j.isObject())
+        throw notOfKind(QStringLiteral("map"));
+    return j.toObject();
+}
+
+template<>
+QVariantMap fromJson<QVariantMap>(const QJsonValue &j)
+{
+    return fromJson<QJsonObject>(j).toVariantMap();
+}
 
 } // namespace
 
@@ -254,11 +214,11 @@ std::optional<T> StorageService::get(const QString &key) const
         const auto it = values.constFind(stored);
         if (it == values.constEnd())
             return std::nullopt;
-        if (std::optional<T> native = Kind<T>::native(*it))
+        if (std::optional<T> native = nativeValue<T>(*it))
             return native;
         if constexpr (!std::is_same_v<T, QString>) {
             if (it->typeId() == QMetaType::QString)
-                return Kind<T>::fromJson(decodeJson(it->toString()));
+                return fromJson<T>(decodeJson(it->toString()));
         }
         return std::nullopt;
     } catch (const std::exception &e) {

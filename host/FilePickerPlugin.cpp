@@ -21,7 +21,7 @@ QString filterFor(const QString &type)
 
 PlatformChannels::Handler FilePickerPlugin::handler()
 {
-    return [](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); };
+    return &handle;
 }
 
 QCoro::Task<QVariant> FilePickerPlugin::handle(QString method, QVariantMap args)

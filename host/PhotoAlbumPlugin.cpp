@@ -22,7 +22,7 @@ QString safeBaseName(QString name)
 
 PlatformChannels::Handler PhotoAlbumPlugin::handler()
 {
-    return [](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); };
+    return &handle;
 }
 
 QCoro::Task<QVariant> PhotoAlbumPlugin::handle(QString method, QVariantMap args)

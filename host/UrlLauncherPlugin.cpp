@@ -6,7 +6,7 @@
 
 PlatformChannels::Handler UrlLauncherPlugin::handler()
 {
-    return [](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); };
+    return &handle;
 }
 
 QCoro::Task<QVariant> UrlLauncherPlugin::handle(QString method, QVariantMap args)

@@ -14,11 +14,11 @@ int main(int argc, char *argv[])
 
     QMainWindow window;
     window.resize(1280, 800);
-    // The library's content must not change the size and position given here.
-    const QRect frame = window.geometry();
+    // The window keeps the size given here, whatever the library puts into it.
+    const QSize size = window.size();
     registerDesktopPlugins(&window);
     appMain(&window);
-    window.setGeometry(frame);
+    window.resize(size);
     window.show();
     return app.exec();
 }
