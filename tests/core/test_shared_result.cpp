@@ -26,9 +26,25 @@ QCoro::Task<QString> errorOf(QCoro::Task<int> task)
 }
 }
 
+QCoro::Task<int> twice(SharedResult<int> result)
+{
+    const int first = co_await result.wait();
+    const int second = co_await result.wait();
+    co_return first + second;
+}
+
 class TestSharedResult : public QObject {
     Q_OBJECT
 private slots:
+    // Awaiting a finished result must not drop its state.
+    void finishedResultAwaitedAgain()
+    {
+        SharedResult<int> result;
+        result.setValue(21);
+        QCOMPARE(QCoro::waitFor(twice(result)), 42);
+        QCOMPARE(QCoro::waitFor(twice(result)), 42);
+    }
+
     void waitersShareOneValue()
     {
         SharedResult<int> result;
