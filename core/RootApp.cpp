@@ -4,6 +4,7 @@
 #include "core/ConnectionStateProvider.h"
 #include "core/DragScrolling.h"
 #include "core/RootState.h"
+#include "core/Router.h"
 #include "core/Theme.h"
 
 #include <QApplication>
@@ -12,17 +13,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-RootApp::RootApp(QWidget *parent) : QWidget(parent), m_pages(new QStackedWidget(this))
+RootApp::RootApp(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
+    Router &router = AppContext::instance().get<Router>();
+    m_pages = router.view();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
-
-    // Until the route table lands, one empty page on the background.
-    auto *empty = new QWidget;
-    empty->setAutoFillBackground(true);
-    m_pages->addWidget(empty);
 
     // Created with the first build, as the home page's status dot reads it.
     AppContext::instance().get<ConnectionStateProvider>();
@@ -31,7 +29,7 @@ RootApp::RootApp(QWidget *parent) : QWidget(parent), m_pages(new QStackedWidget(
 
 QWidget *RootApp::currentPage() const
 {
-    return m_pages->currentWidget();
+    return m_pages ? m_pages->currentWidget() : nullptr;
 }
 
 RootApp *runRootApp(QMainWindow *window)
@@ -45,6 +43,7 @@ RootApp *runRootApp(QMainWindow *window)
 
     auto *root = new RootApp;
     window->setCentralWidget(root);
+    AppContext::instance().get<Router>().go(QStringLiteral("/"));
     window->show();
     return root;
 }

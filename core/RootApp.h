@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QStackedWidget>
 #include <QWidget>
 
 class QMainWindow;
@@ -21,7 +23,7 @@ public:
     RootState *state() const { return m_state; }
 
 private:
-    QStackedWidget *m_pages;
+    QPointer<QStackedWidget> m_pages;
     RootState *m_state;
 };
 

@@ -1,6 +1,9 @@
 #include "core/RootState.h"
 
+#include "core/AppContext.h"
 #include "core/Log.h"
+#include "core/Router.h"
+#include "core/SocketService.h"
 #include "core/OverlayDialog.h"
 #include "core/Spawn.h"
 #include "core/Timings.h"
@@ -32,11 +35,31 @@ RootState::RootState(ContextSource currentContext, QObject *parent)
     attachSocketService();
 }
 
-void RootState::attachSocketService() {}
+void RootState::attachSocketService()
+{
+    SocketService &socket = AppContext::instance().get<SocketService>();
+    QPointer<RootState> self(this);
+    socket.onKicked = [self] {
+        if (self)
+            self->onKicked();
+    };
+    socket.onProtocolMismatch = [self](const QString &client, const QString &server) {
+        if (self)
+            self->onProtocolMismatch(client, server);
+    };
+    socket.onUpdateAvailable = [self](const AppUpdateInfo &info) {
+        if (self)
+            self->onUpdateAvailable(info);
+    };
+    spawn(socket.ensureConnected(), QStringLiteral("[App] socket auto-connect failed: "));
+}
 
 void RootState::logOutUser() {}
 
-void RootState::goToLogin() {}
+void RootState::goToLogin()
+{
+    AppContext::instance().get<Router>().go(QStringLiteral("/login"));
+}
 
 QWidget *RootState::currentContext() const
 {

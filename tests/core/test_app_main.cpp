@@ -61,7 +61,10 @@ private slots:
         QVERIFY(waitUntil([&] { return rootShown(); }));
         QVERIFY(!m_events.isEmpty());
         QCOMPARE(m_events.first(), QStringLiteral("storage"));
-        QCOMPARE(m_events.last(), QStringLiteral("ensureInitialized"));
+        // The router's first title comes once the root runs, after the window manager is up.
+        const qsizetype init = m_events.indexOf(QStringLiteral("ensureInitialized"));
+        QVERIFY(init > m_events.lastIndexOf(QStringLiteral("storage")));
+        QVERIFY(m_events.indexOf(QStringLiteral("setTitle")) > init);
         QCOMPARE(m_events.count(QStringLiteral("ensureInitialized")), 1);
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Lumeron"));
     }
