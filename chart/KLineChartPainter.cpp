@@ -6,7 +6,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,9 +34,24 @@ QPen thinPen(const QColor &colour, double width)
     return pen;
 }
 
+// A bar of the given width centred on centreX between two ys. Qt hands the
+// blending of a translucent fill taller than about 96 rows to its thread
+// pool, which for hundreds of thin bars costs ten times the work itself, so
+// translucent bars are filled in strips of 64 rows split at whole pixels.
 void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, const QColor &colour)
 {
-    p.fillRect(QRectF(centreX - width / 2, std::min(y0, y1), width, std::fabs(y1 - y0)), colour);
+    const double left = centreX - width / 2;
+    double top = std::min(y0, y1);
+    const double bottom = std::max(y0, y1);
+    if (colour.alpha() == 255) {
+        p.fillRect(QRectF(left, top, width, bottom - top), colour);
+        return;
+    }
+    while (top < bottom) {
+        const double next = std::min(bottom, std::floor(top) + 64);
+        p.fillRect(QRectF(left, top, width, next - top), colour);
+        top = next;
+    }
 }
 
 // A polyline through the points a value function gives; an absent value
@@ -45,22 +59,16 @@ void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, c
 template <typename ValueAt>
 void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt valueAt)
 {
-    QPainterPath path;
-    bool open = false;
+    QPolygonF line;
+    line.reserve(f.end - f.start);
     for (int i = f.start; i < f.end; ++i) {
-        const std::optional<QPointF> point = valueAt(i);
-        if (!point) {
-            path = QPainterPath();
-            open = false;
-            continue;
-        }
-        if (open)
-            path.lineTo(*point);
+        if (const std::optional<QPointF> point = valueAt(i))
+            line.append(*point);
         else
-            path.moveTo(*point);
-        open = true;
+            line.clear();
     }
-    p.strokePath(path, thinPen(colour, 1));
+    p.setPen(thinPen(colour, 1));
+    p.drawPolyline(line);
 }
 
 } // namespace

@@ -11,10 +11,8 @@ KLineChartView::KLineChartView(ChartViewController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // the painter fills every pixel
-    if (controller) {
+    if (controller)
         connect(controller, &ChartViewController::changed, this, qOverload<>(&QWidget::update));
-        controller->setChartWidth(width() - ChartFrame::priceAxisWidth);
-    }
 }
 
 void KLineChartView::resizeEvent(QResizeEvent *event)
