@@ -1,6 +1,7 @@
 #include "chart/KLineChartView.h"
 
 #include "chart/ChartFrame.h"
+#include "chart/ChartPalette.h"
 #include "chart/ChartViewController.h"
 #include "chart/KLineChartPainter.h"
 
@@ -27,7 +28,9 @@ void KLineChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
-    if (!m_controller)
+    if (!m_controller) {
+        painter.fillRect(rect(), chartPalette::background());
         return;
+    }
     KLineChartPainter(*m_controller).paintChart(painter, QSizeF(size()));
 }

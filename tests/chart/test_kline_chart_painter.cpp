@@ -270,7 +270,7 @@ private slots:
         view.resize(canvasSize);
         delete c;
         QVERIFY(!view.controller());
-        view.grab(); // paints nothing, does not crash
+        QCOMPARE(view.grab().toImage().pixelColor(400, 200), chartPalette::background());
     }
 };
 
