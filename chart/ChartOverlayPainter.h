@@ -1,0 +1,20 @@
+#pragma once
+
+class ChartViewController;
+class QPainter;
+struct ChartFrame;
+
+// The Chan overlay layers, drawn over the market layers with the same frame.
+// KLineChartPainter calls each layer at its place in the paint order, only
+// when the layer is switched on and has something to show.
+enum class ChartOverlayLayer {
+    pivotBoxes,   // under the candles
+    gaps,         // under the candles
+    strokes,      // over the candles and moving averages
+    pointMarkers, // over the strokes
+    alertLines,   // over the axes
+    crosshair,    // on top of everything
+};
+
+void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
+                       const ChartViewController &controller);
