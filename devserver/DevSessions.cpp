@@ -42,7 +42,6 @@ DevSessions::DevSessions(QObject *parent) : QObject(parent)
 
 void DevSessions::install(DevServer &server)
 {
-    using namespace std::placeholders;
     const auto bind = [this](void (DevSessions::*method)(DevConnection &, const NetSocketMessage &)) {
         return [this, method](DevConnection &c, const NetSocketMessage &m) { (this->*method)(c, m); };
     };
