@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Log.h"
 
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -15,9 +16,24 @@ DevServer::DevServer(QObject *parent)
 
 DevServer::~DevServer() { m_server->close(); }
 
-bool DevServer::listen(quint16 port) { return m_server->listen(QHostAddress::LocalHost, port); }
+bool DevServer::listen(quint16 port)
+{
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    m_port = m_server->serverPort();
+    return true;
+}
 
-quint16 DevServer::port() const { return m_server->serverPort(); }
+quint16 DevServer::port() const { return m_port; }
+
+bool DevServer::setRefuseConnections(bool refuse)
+{
+    if (refuse) {
+        m_server->close();
+        return true;
+    }
+    return m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port);
+}
 
 QUrl DevServer::url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())); }
 
@@ -31,8 +47,10 @@ void DevServer::setHandler(const QString &doAction, Handler handler)
 
 void DevServer::installDefaultHandlers()
 {
-    setHandler(QStringLiteral("Heart"),
-               [](DevConnection &connection, const NetSocketMessage &request) { connection.reply(request, true); });
+    setHandler(QStringLiteral("Heart"), [this](DevConnection &connection, const NetSocketMessage &request) {
+        connection.reply(request, m_heartSuccess);
+    });
+    m_sessions.install(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const
@@ -65,6 +83,15 @@ void DevServer::onNewConnection()
         }
         auto *connection = new DevConnection(this, socket);
         m_connections.append(connection);
+        const bool control = path == QLatin1String("/ws");
+        if (control ? m_openSuccessControl : m_openSuccessData) {
+            // After the client's open completes and its listeners are in place.
+            QTimer::singleShot(0, connection, [connection] {
+                NetSocketMessage open;
+                open.DoAction = QStringLiteral("OpenSuccess");
+                connection->push(open);
+            });
+        }
         emit connectionOpened(connection);
     }
 }

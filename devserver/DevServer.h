@@ -2,6 +2,7 @@
 
 #include "core/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
 #include <QHash>
@@ -14,6 +15,10 @@ class QWebSocketServer;
 
 // A stand-in for the server's "/ws" and "/data" channels on 127.0.0.1.
 // Incoming envelopes are recorded per connection and dispatched by DoAction.
+// A bare instance answers nothing and pushes nothing on its own; after
+// installDefaultHandlers() it answers "Heart" and the session requests
+// (sessions()). Channel-open notices are off unless asked for, so that tests
+// see only what they provoke; the program turns them on.
 class DevServer : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +39,18 @@ public:
     // While silent, envelopes are recorded but no handler runs.
     void setSilent(bool silent) { m_silent = silent; }
 
+    // Link-failure knobs.
+    // "Heart" is answered with this Success (true at first).
+    void setHeartSuccess(bool success) { m_heartSuccess = success; }
+    // While refusing, the port is not listened on: connects fail at once.
+    // Open connections stay. Gives false when listening again failed.
+    bool setRefuseConnections(bool refuse);
+    // Push "OpenSuccess" on each new "/ws" or "/data" connection (both off at first).
+    void setOpenSuccessOnControl(bool on) { m_openSuccessControl = on; }
+    void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
+
+    DevSessions &sessions() { return m_sessions; }
+
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
 
@@ -50,8 +67,13 @@ private:
     void dispatch(DevConnection &connection, const NetSocketMessage &message);
 
     QWebSocketServer *m_server;
+    DevSessions m_sessions;
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;
     bool m_silent = false;
+    bool m_heartSuccess = true;
+    bool m_openSuccessControl = false;
+    bool m_openSuccessData = false;
+    quint16 m_port = 0;
 };

@@ -1,5 +1,7 @@
 #include "devserver/QuoteHttpServer.h"
 
+#include "devserver/KnownStocks.h"
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -13,18 +15,6 @@
 
 namespace {
 constexpr qsizetype maxHeaderBytes = 64 * 1024;
-
-struct KnownStock {
-    const char *code;
-    const char *name;
-    double previousClose;
-};
-
-const KnownStock knownStocks[] = {
-    {"sh600519", "贵州茅台", 1688.00}, {"sh600036", "招商银行", 33.52}, {"sh601318", "中国平安", 45.18},
-    {"sh600000", "浦发银行", 7.83},    {"sz000001", "平安银行", 10.92}, {"sz000858", "五粮液", 142.60},
-    {"sz300750", "宁德时代", 189.30},  {"sz002594", "比亚迪", 221.45},  {"bj830799", "艾融软件", 19.86},
-};
 
 double cents(double v) { return std::round(v * 100) / 100; }
 QString price(double v) { return QString::number(v, 'f', 2); }
@@ -139,13 +129,9 @@ QuoteHttpServer::Stock *QuoteHttpServer::stock(const QString &code)
     QRandomGenerator start(m_seed ^ m.captured(2).toUInt() ^ (m.captured(1).front().unicode() << 24));
     Stock s;
     s.previousClose = cents(3 + start.bounded(200.0));
-    s.name = QStringLiteral("模拟") + m.captured(2).right(4);
-    for (const KnownStock &k : knownStocks) {
-        if (code == QLatin1String(k.code)) {
-            s.name = QString::fromUtf8(k.name);
-            s.previousClose = k.previousClose;
-        }
-    }
+    s.name = knownStocks::nameOf(code);
+    if (const KnownStock *k = knownStocks::find(code))
+        s.previousClose = k->previousClose;
     s.open = cents(s.previousClose * (0.99 + start.bounded(0.02)));
     s.price = s.high = s.low = s.open;
     s.volume = 1000 + start.bounded(50000);

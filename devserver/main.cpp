@@ -1,33 +1,67 @@
 #include "devserver/DevServer.h"
+#include "devserver/QuoteHttpServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <optional>
+
+namespace {
+std::optional<uint> number(const QCommandLineParser &parser, const QCommandLineOption &option, uint max)
+{
+    bool ok = false;
+    const uint value = parser.value(option).toUInt(&ok);
+    if (!ok || value > max) {
+        std::fprintf(stderr, "invalid --%s: %s\n", qPrintable(option.names().first()), qPrintable(parser.value(option)));
+        return std::nullopt;
+    }
+    return value;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in for the server's channels."));
+    parser.setApplicationDescription(QStringLiteral("Stand-in for the server's channels and the quote service."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on, 0 for any."),
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port of the channels, 0 for any."),
                                         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption quotePortOption(QStringLiteral("quote-port"),
+                                             QStringLiteral("Port of the quote service, 0 for any."),
+                                             QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
+                                        QStringLiteral("Interval of live bar pushes for focused stocks, 0 for none."),
+                                        QStringLiteral("MS"), QStringLiteral("1000"));
     parser.addOption(portOption);
+    parser.addOption(quotePortOption);
+    parser.addOption(tickOption);
     parser.process(app);
 
-    bool ok = false;
-    const uint port = parser.value(portOption).toUInt(&ok);
-    if (!ok || port > 65535) {
-        std::fprintf(stderr, "invalid port: %s\n", qPrintable(parser.value(portOption)));
+    const auto port = number(parser, portOption, 65535);
+    const auto quotePort = number(parser, quotePortOption, 65535);
+    const auto tick = number(parser, tickOption, 3600000);
+    if (!port || !quotePort || !tick)
         return 2;
-    }
+
     DevServer server;
     server.installDefaultHandlers();
-    if (!server.listen(quint16(port))) {
-        std::fprintf(stderr, "cannot listen on port %u\n", port);
+    server.setOpenSuccessOnControl(true);
+    server.setOpenSuccessOnData(true);
+    server.sessions().setIncrementInterval(int(*tick));
+    if (!server.listen(quint16(*port))) {
+        std::fprintf(stderr, "cannot listen on port %u\n", *port);
         return 1;
     }
-    std::printf("%s\n", qPrintable(server.url().toString()));
+    QuoteHttpServer quotes;
+    if (!quotes.listen(quint16(*quotePort))) {
+        std::fprintf(stderr, "cannot listen on quote port %u\n", *quotePort);
+        return 1;
+    }
+    std::printf("server %s\n", qPrintable(server.url().toString()));
+    std::printf("quote %s\n", qPrintable(quotes.url()));
+    for (const QString &line : server.sessions().accounts().describe())
+        std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     return app.exec();
 }

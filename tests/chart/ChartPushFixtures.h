@@ -1,7 +1,10 @@
 #pragma once
 
-// Plausible chart push payloads for tests and benchmarks: bars on a seeded
-// random walk, fractal points at their highs and lows, pivot zones.
+// Small chart push payloads for tests and benchmarks: bars on a seeded
+// random walk, fractal points, pivot zones. Written by the devserver's push
+// writer, so that they have the shape the devserver sends.
+
+#include "devserver/ChartPushWriter.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,11 +14,29 @@
 
 namespace fixtures {
 
+inline QJsonObject object(const OrderedJson &json) { return QJsonDocument::fromJson(json.toJson()).object(); }
+
+inline ChanBar chanBar(qint64 index, const QString &time, double close = 10.0)
+{
+    ChanBar b;
+    b.B.setTime(time);
+    b.B.O = close - 0.05;
+    b.B.H = close + 0.1;
+    b.B.L = close - 0.1;
+    b.B.C = close;
+    b.B.Vl = 1000.0 + double(index);
+    b.B.D = 0.01;
+    b.B.A = 0.02;
+    b.B.V = -0.01;
+    b.H = close + 0.1;
+    b.L = close - 0.1;
+    b.I = index;
+    return b;
+}
+
 inline QJsonObject bar(qint64 index, const QString &time, double close = 10.0)
 {
-    const QJsonObject raw{{"I", time},        {"O", close - 0.05}, {"H", close + 0.1}, {"L", close - 0.1},
-                          {"C", close},       {"Vl", 1000.0 + double(index)}, {"D", 0.01}, {"A", 0.02}, {"V", -0.01}};
-    return QJsonObject{{"H", close + 0.1}, {"L", close - 0.1}, {"B", raw}, {"I", index}};
+    return object(chartPushWriter::chanBar(chanBar(index, time, close)));
 }
 
 // Minute bars from the given index on, one a minute from 2024-01-05 09:30 local time.
@@ -33,11 +54,21 @@ inline QJsonArray bars(qint64 firstIndex, int count, quint32 seed = 7)
     return out;
 }
 
+inline ChanPoint chanPoint(qint64 barIndex, bool top, const QString &label = {})
+{
+    ChanPoint p;
+    p.C1 = top ? ChanPoint::topFractal : 1;
+    p.K2 = chanBar(barIndex, QStringLiteral("2024-01-05"));
+    p.Q = !top;
+    p.S = label;
+    p.F = QStringLiteral("A1");
+    p.H = top;
+    return p;
+}
+
 inline QJsonObject point(qint64 barIndex, bool top, const QString &label = {})
 {
-    return QJsonObject{{"C1", top ? 4 : 1}, {"K2", bar(barIndex, QStringLiteral("2024-01-05"))},
-                       {"Q", !top},          {"S", label},
-                       {"F", "A1"},          {"H", top}};
+    return object(chartPushWriter::chanPoint(chanPoint(barIndex, top, label)));
 }
 
 // Alternating bottom and top points every `step` bars.
@@ -51,8 +82,11 @@ inline QJsonArray points(int count, int step = 5)
 
 inline QJsonObject zone(bool bearish, qint64 fromBar)
 {
-    const QJsonArray members{point(fromBar, true), point(fromBar + 5, false), point(fromBar + 10, true)};
-    return QJsonObject{{"zsLst", members}, {"BD", point(fromBar, bearish)}, {"CE", point(fromBar + 10, !bearish)}};
+    PivotZoneGroup z;
+    z.zsLst = {chanPoint(fromBar, true), chanPoint(fromBar + 5, false), chanPoint(fromBar + 10, true)};
+    z.BD = chanPoint(fromBar, bearish);
+    z.CE = chanPoint(fromBar + 10, !bearish);
+    return object(chartPushWriter::pivotZone(z));
 }
 
 inline QString text(const QJsonArray &list)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One user known to the devserver.
+struct DevAccount {
+    QString phone;
+    QString password;
+    QString token; // the re-login token handed out at login
+    qint64 personId = 0;
+    QString account; // nickname
+    qint64 yaoqin = 0; // 1: may invite
+    int quota = 10;    // how many stocks may be subscribed
+    QStringList codes; // subscribed, server form, in order
+};

@@ -1,0 +1,54 @@
+#include "devserver/DevAccounts.h"
+
+DevAccounts DevAccounts::seeded()
+{
+    DevAccounts accounts;
+    accounts.add({QStringLiteral("13800000000"), QStringLiteral("123456"), QString(), 10001, QStringLiteral("缠论学员"),
+                  1, 10, {QStringLiteral("sh600519"), QStringLiteral("sz000001"), QStringLiteral("sh600000")}});
+    accounts.add({QStringLiteral("13900000000"), QStringLiteral("123456"), QString(), 10002, QStringLiteral("新用户"),
+                  0, 3, {}});
+    accounts.addOperatorToken(QStringLiteral("dev-admin-token"));
+    return accounts;
+}
+
+QStringList DevAccounts::describe() const
+{
+    QStringList out;
+    for (const DevAccount &a : m_accounts)
+        out.append(QStringLiteral("user %1 / %2 (%3 stocks, quota %4)")
+                       .arg(a.phone, a.password)
+                       .arg(a.codes.size())
+                       .arg(a.quota));
+    for (const QString &token : m_operatorTokens)
+        out.append(QStringLiteral("operator token %1").arg(token));
+    return out;
+}
+
+DevAccount &DevAccounts::add(DevAccount account)
+{
+    if (account.token.isEmpty())
+        account.token = QStringLiteral("dev-token-") + account.phone;
+    for (DevAccount &existing : m_accounts)
+        if (existing.phone == account.phone)
+            return existing = std::move(account);
+    m_accounts.append(std::move(account));
+    return m_accounts.last();
+}
+
+DevAccount *DevAccounts::byPhone(const QString &phone)
+{
+    for (DevAccount &a : m_accounts)
+        if (a.phone == phone)
+            return &a;
+    return nullptr;
+}
+
+DevAccount *DevAccounts::byToken(const QString &token)
+{
+    if (token.isEmpty())
+        return nullptr;
+    for (DevAccount &a : m_accounts)
+        if (a.token == token)
+            return &a;
+    return nullptr;
+}
