@@ -11,10 +11,12 @@ struct QuietLog {
     LogCapture capture;
 };
 
+// A full bar list; the second argument 1 sends it as JSON text, as the server may.
 void fullBarPush(benchmark::State &state)
 {
     QuietLog quiet;
-    const QJsonValue body(fixtures::bars(0, int(state.range(0))));
+    const QJsonArray bars = fixtures::bars(0, int(state.range(0)));
+    const QJsonValue body = state.range(1) ? QJsonValue(fixtures::text(bars)) : QJsonValue(bars);
     ChanDataStore store;
     for (auto _ : state) {
         store.applyChartPush(QStringLiteral("AllChanBars-1"), body, QStringLiteral("sh600000"));
@@ -22,20 +24,7 @@ void fullBarPush(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(fullBarPush)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-void fullBarPushAsText(benchmark::State &state)
-{
-    QuietLog quiet;
-    const QJsonValue body(fixtures::text(fixtures::bars(0, int(state.range(0)))));
-    ChanDataStore store;
-    for (auto _ : state) {
-        store.applyChartPush(QStringLiteral("AllChanBars-1"), body, QStringLiteral("sh600000"));
-        quiet.capture.clear();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(fullBarPushAsText)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullBarPush)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 
 // The usual increment: the last bar changed and one new bar, on a list of 5,000.
 void incrementalBarPush(benchmark::State &state)

@@ -50,7 +50,7 @@ public:
     // after the store is gone).
     std::function<void()> addChangeListener(Listener listener);
 
-    // Entry keys in the order the entries were created.
+    // Entry keys in the order the entries were created; entry() is valid until the next change.
     QStringList entryKeys() const { return m_order; }
     const ChanDataEntry *entry(const QString &key) const;
 

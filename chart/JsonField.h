@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <functional>
 #include <optional>
 
 // Typed reads of one key of a pushed chart object. Absent and null give the
@@ -19,89 +20,55 @@ namespace jsonField {
 
 inline bool isMissing(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
 
-inline double readDouble(const QJsonObject &o, QLatin1StringView key, double fallback = 0)
+// The value when `matches` accepts it, nothing when absent or null, else a type error.
+template <typename Matches, typename Convert>
+auto readOptional(const QJsonObject &o, QLatin1StringView key, const char *expected, Matches matches, Convert convert)
+    -> std::optional<decltype(convert(QJsonValue()))>
 {
     const QJsonValue v = o.value(key);
-    if (v.isDouble())
-        return v.toDouble();
+    if (matches(v))
+        return convert(v);
     if (isMissing(v))
-        return fallback;
-    typeError(key, "number");
+        return std::nullopt;
+    typeError(key, expected);
 }
+
+// A whole number: two different defaults agree only when the number is one.
+inline bool isInteger(const QJsonValue &v) { return v.isDouble() && (v.toInteger(0) != 0 || v.toInteger(1) == 0); }
 
 inline std::optional<double> readOptionalDouble(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isDouble())
-        return v.toDouble();
-    if (isMissing(v))
-        return std::nullopt;
-    typeError(key, "number");
+    return readOptional(o, key, "number", std::mem_fn(&QJsonValue::isDouble), [](const QJsonValue &v) { return v.toDouble(); });
 }
 
-inline qint64 readInteger(const QJsonObject &o, QLatin1StringView key, qint64 fallback = 0)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isDouble()) {
-        // Two different defaults agree only when the number is a whole one.
-        const qint64 a = v.toInteger(0);
-        if (a != 0 || v.toInteger(1) == 0)
-            return a;
-        typeError(key, "integer");
-    }
-    if (isMissing(v))
-        return fallback;
-    typeError(key, "integer");
-}
+inline double readDouble(const QJsonObject &o, QLatin1StringView key) { return readOptionalDouble(o, key).value_or(0); }
 
-inline QString readText(const QJsonObject &o, QLatin1StringView key)
+inline qint64 readInteger(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isString())
-        return v.toString();
-    if (isMissing(v))
-        return {};
-    typeError(key, "text");
+    return readOptional(o, key, "integer", isInteger, [](const QJsonValue &v) { return v.toInteger(); }).value_or(0);
 }
 
 inline std::optional<QString> readOptionalText(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isString())
-        return v.toString();
-    if (isMissing(v))
-        return std::nullopt;
-    typeError(key, "text");
+    return readOptional(o, key, "text", std::mem_fn(&QJsonValue::isString), [](const QJsonValue &v) { return v.toString(); });
 }
+
+inline QString readText(const QJsonObject &o, QLatin1StringView key) { return readOptionalText(o, key).value_or(QString()); }
 
 inline std::optional<bool> readOptionalBool(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isBool())
-        return v.toBool();
-    if (isMissing(v))
-        return std::nullopt;
-    typeError(key, "truth value");
+    return readOptional(o, key, "truth value", std::mem_fn(&QJsonValue::isBool), [](const QJsonValue &v) { return v.toBool(); });
 }
 
 inline std::optional<QJsonObject> readOptionalObject(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isObject())
-        return v.toObject();
-    if (isMissing(v))
-        return std::nullopt;
-    typeError(key, "object");
+    return readOptional(o, key, "object", std::mem_fn(&QJsonValue::isObject), [](const QJsonValue &v) { return v.toObject(); });
 }
 
 inline QJsonArray readArray(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isArray())
-        return v.toArray();
-    if (isMissing(v))
-        return {};
-    typeError(key, "list");
+    return readOptional(o, key, "list", std::mem_fn(&QJsonValue::isArray), [](const QJsonValue &v) { return v.toArray(); })
+        .value_or(QJsonArray());
 }
 
 // Runs a nested read and puts the key in front of its error text.

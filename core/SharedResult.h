@@ -22,8 +22,10 @@ class SharedResult {
         std::vector<std::coroutine_handle<>> waiters;
     };
 
+    // Holds a plain pointer: GCC 12 can destroy a co_await operand twice
+    // when the coroutine later throws, so it must not own anything.
     struct Awaiter {
-        std::shared_ptr<State> state;
+        State *state;
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
         void await_resume() const noexcept {}
@@ -51,7 +53,7 @@ public:
     QCoro::Task<T> wait() const
     {
         std::shared_ptr<State> state = m_state;
-        co_await Awaiter{state};
+        co_await Awaiter{state.get()};
         if (state->error)
             std::rethrow_exception(state->error);
         co_return *state->value;

@@ -1,0 +1,153 @@
+#include "core/Compression.h"
+#include "core/OrderedJson.h"
+#include "core/PacketCodec.h"
+#include "devserver/PacketWriter.h"
+
+#include <QJsonDocument>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// About 1 MiB: the JSON of a chart push with 5,000 daily bars.
+const QByteArray &chartJson()
+{
+    static const QByteArray json = [] {
+        OrderedJsonArray bars;
+        double price = 12.5;
+        for (int i = 0; i < 5000; ++i) {
+            price *= 1.0 + 0.01 * ((i * 7919 % 200) - 100) / 100.0;
+            OrderedJson bar;
+            bar.add(u"time", QStringLiteral("2004-01-02 15:00:00").replace(0, 4, QString::number(2004 + i / 250)))
+                .add(u"open", price)
+                .add(u"high", price * 1.021)
+                .add(u"low", price * 0.983)
+                .add(u"close", price * 1.004)
+                .add(u"volume", qint64(1000000 + i * 37))
+                .add(u"amount", price * (1000000.0 + i * 37))
+                .add(u"dif", 0.0123 * (i % 97))
+                .add(u"dea", 0.0117 * (i % 89))
+                .add(u"macd", 0.0031 * (i % 41) - 0.05);
+            bars.append(bar);
+        }
+        OrderedJson body;
+        body.add(u"code", QStringLiteral("sh600000")).add(u"level", QStringLiteral("3")).add(u"bars", bars);
+        OrderedJson envelope;
+        envelope.add(u"DoAction", QStringLiteral("KLineData"))
+            .add(u"Code", QStringLiteral("sh600000"))
+            .add(u"Body", body)
+            .add(u"Success", true);
+        return envelope.toJson();
+    }();
+    return json;
+}
+
+const QByteArray &rawDeflated()
+{
+    static const QByteArray data = compression::deflate(chartJson(), compression::Format::Raw);
+    return data;
+}
+
+QList<QByteArray> packetsFor(bool compressed, int chunks)
+{
+    const QByteArray &payload = compressed ? rawDeflated() : chartJson();
+    return PacketWriter::split(1, payload, int((payload.size() + chunks - 1) / chunks));
+}
+
+void decode(benchmark::State &state, bool compressed, int chunks)
+{
+    const QList<QByteArray> packets = packetsFor(compressed, chunks);
+    if (packets.size() != chunks)
+        state.SkipWithError("wrong chunk count");
+    PacketCodec codec;
+    for (auto _ : state) {
+        QList<NetSocketMessage> out;
+        for (const QByteArray &p : packets)
+            out = codec.decodePacket(p);
+        if (out.size() != 1)
+            state.SkipWithError("no envelope");
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(state.iterations() * chartJson().size());
+}
+
+// Bare zlib into a buffer of the known size: the least inflating can cost.
+void inflateAlone(benchmark::State &state)
+{
+    const QByteArray &in = rawDeflated();
+    QByteArray out(chartJson().size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        z_stream zs{};
+        inflateInit2(&zs, -15);
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        zs.avail_in = uInt(in.size());
+        zs.next_out = reinterpret_cast<Bytef *>(out.data());
+        zs.avail_out = uInt(out.size());
+        if (inflate(&zs, Z_FINISH) != Z_STREAM_END)
+            state.SkipWithError("inflate failed");
+        inflateEnd(&zs);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void parseAlone(benchmark::State &state)
+{
+    const QByteArray &json = chartJson();
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(json);
+        if (!doc.isObject())
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+// Keeps each benchmark's time per iteration for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+BENCHMARK_CAPTURE(decode, plain_1_chunk, false, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decode, plain_64_chunks, false, 64)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decode, deflate_1_chunk, true, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decode, deflate_64_chunks, true, 64)->Unit(benchmark::kMillisecond);
+BENCHMARK(inflateAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseAlone)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto &t = reporter.ns;
+    if (!t.count("parseAlone") || !t.count("inflateAlone"))
+        return 0;
+    const double parse = t.at("parseAlone");
+    const double inflateParse = parse + t.at("inflateAlone");
+    std::printf("\npayload %lld bytes JSON, %lld bytes raw DEFLATE\n", qlonglong(chartJson().size()),
+                qlonglong(rawDeflated().size()));
+    bool ok = true;
+    for (const auto &[name, base] : {std::pair{"decode/plain_1_chunk", parse}, {"decode/plain_64_chunks", parse},
+                                     {"decode/deflate_1_chunk", inflateParse}, {"decode/deflate_64_chunks", inflateParse}}) {
+        if (!t.count(name))
+            continue;
+        const double ratio = t.at(name) / base;
+        ok = ok && ratio <= 1.3;
+        std::printf("ratio %-26s %.3f  (target <= 1.3)\n", name, ratio);
+    }
+    std::printf("%s\n", ok ? "all ratios within target" : "SOME RATIOS ABOVE TARGET");
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// Lets lists and scrolling pages be dragged with the mouse as well as with
+// touch: every item view and scroll area that gets polished grabs the
+// scroller's gestures on its viewport. Installed once on the application.
+class DragScrolling : public QObject {
+    Q_OBJECT
+public:
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};

@@ -1,0 +1,93 @@
+#include "devserver/DevConnection.h"
+
+#include "core/AppError.h"
+#include "core/Compression.h"
+#include "core/Log.h"
+#include "devserver/DevServer.h"
+
+#include <QJsonDocument>
+#include <QWebSocket>
+
+namespace {
+constexpr qsizetype kMaxMessageSize = 64 * 1024 * 1024;
+}
+
+DevConnection::DevConnection(DevServer *server, QWebSocket *socket)
+    : QObject(server), m_server(server), m_socket(socket), m_path(socket->requestUrl().path())
+{
+    socket->setParent(this);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageSize);
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageSize);
+    connect(socket, &QWebSocket::binaryMessageReceived, this, &DevConnection::onBinaryMessage);
+    connect(socket, &QWebSocket::disconnected, this, &DevConnection::closed);
+}
+
+bool DevConnection::isOpen() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void DevConnection::push(const NetSocketMessage &message) { push(message, m_server->packetFormat()); }
+
+void DevConnection::push(const NetSocketMessage &message, const PacketFormat &format)
+{
+    for (const QByteArray &packet : PacketWriter::packets(m_nextMessageId++, message, format))
+        sendRaw(packet);
+}
+
+void DevConnection::reply(const NetSocketMessage &request, bool success, std::optional<QJsonValue> body)
+{
+    NetSocketMessage answer;
+    answer.DoAction = request.DoAction;
+    answer.ClientRequestID = request.ClientRequestID;
+    answer.Success = success;
+    answer.Body = std::move(body);
+    push(answer);
+}
+
+void DevConnection::sendRaw(const QByteArray &bytes)
+{
+    if (isOpen())
+        m_socket->sendBinaryMessage(bytes);
+}
+
+void DevConnection::drop()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+std::optional<NetSocketMessage> DevConnection::decode(const QByteArray &bytes) const
+{
+    // Clients compress from 256 bytes on and mark nothing: JSON text starts with "{".
+    QByteArray json = bytes;
+    if (!bytes.startsWith('{')) {
+        auto inflated = compression::inflate(bytes, compression::Format::Raw, kMaxMessageSize);
+        if (!inflated) {
+            logLine(QStringLiteral("[devserver] message is neither JSON nor raw DEFLATE"));
+            return std::nullopt;
+        }
+        json = std::move(*inflated);
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (!doc.isObject()) {
+        logLine(QStringLiteral("[devserver] message is no JSON object: ") + error.errorString());
+        return std::nullopt;
+    }
+    return envelopeFromMap(doc.object());
+}
+
+void DevConnection::onBinaryMessage(const QByteArray &bytes)
+{
+    try {
+        const std::optional<NetSocketMessage> message = decode(bytes);
+        if (!message)
+            return;
+        m_received.append(*message);
+        emit messageReceived(*message);
+        m_server->dispatch(*this, *message);
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("[devserver] ") + m_path + QStringLiteral(": ") + errorText(e));
+    }
+}

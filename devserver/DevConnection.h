@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/NetSocketMessage.h"
+#include "devserver/PacketWriter.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+class DevServer;
+class QWebSocket;
+
+// One client's socket on the devserver. Kept after it closes so that tests
+// can still read what it received.
+class DevConnection : public QObject {
+    Q_OBJECT
+public:
+    QString path() const { return m_path; } // "/ws" or "/data"
+    bool isOpen() const;
+    // Every envelope this client sent, in arrival order.
+    const QList<NetSocketMessage> &received() const { return m_received; }
+
+    // Sends an envelope in the server's packet format (the server's or the given one).
+    void push(const NetSocketMessage &message);
+    void push(const NetSocketMessage &message, const PacketFormat &format);
+    // Answers a request: same DoAction and ClientRequestID.
+    void reply(const NetSocketMessage &request, bool success, std::optional<QJsonValue> body = std::nullopt);
+    // Bytes as they stand, for packets a test builds itself.
+    void sendRaw(const QByteArray &bytes);
+    // Ends the connection without a close handshake.
+    void drop();
+
+signals:
+    void messageReceived(const NetSocketMessage &message);
+    void closed();
+
+private:
+    friend class DevServer;
+    DevConnection(DevServer *server, QWebSocket *socket);
+    void onBinaryMessage(const QByteArray &bytes);
+    std::optional<NetSocketMessage> decode(const QByteArray &bytes) const;
+
+    DevServer *m_server;
+    QPointer<QWebSocket> m_socket;
+    QString m_path;
+    QList<NetSocketMessage> m_received;
+    qint32 m_nextMessageId = 1;
+};

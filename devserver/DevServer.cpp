@@ -1,0 +1,84 @@
+#include "devserver/DevServer.h"
+
+#include "core/AppError.h"
+#include "core/Log.h"
+
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+DevServer::DevServer(QObject *parent)
+    : QObject(parent),
+      m_server(new QWebSocketServer(QStringLiteral("lumeron-devserver"), QWebSocketServer::NonSecureMode, this))
+{
+    connect(m_server, &QWebSocketServer::newConnection, this, &DevServer::onNewConnection);
+}
+
+DevServer::~DevServer() { m_server->close(); }
+
+bool DevServer::listen(quint16 port) { return m_server->listen(QHostAddress::LocalHost, port); }
+
+quint16 DevServer::port() const { return m_server->serverPort(); }
+
+QUrl DevServer::url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())); }
+
+void DevServer::setHandler(const QString &doAction, Handler handler)
+{
+    if (handler)
+        m_handlers.insert(doAction, std::move(handler));
+    else
+        m_handlers.remove(doAction);
+}
+
+void DevServer::installDefaultHandlers()
+{
+    setHandler(QStringLiteral("Heart"),
+               [](DevConnection &connection, const NetSocketMessage &request) { connection.reply(request, true); });
+}
+
+QList<DevConnection *> DevServer::connections(const QString &path) const
+{
+    if (path.isEmpty())
+        return m_connections;
+    QList<DevConnection *> out;
+    for (DevConnection *c : m_connections)
+        if (c->path() == path)
+            out.append(c);
+    return out;
+}
+
+DevConnection *DevServer::lastConnection(const QString &path) const
+{
+    const QList<DevConnection *> list = connections(path);
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+void DevServer::onNewConnection()
+{
+    while (m_server->hasPendingConnections()) {
+        QWebSocket *socket = m_server->nextPendingConnection();
+        const QString path = socket->requestUrl().path();
+        if (path != QLatin1String("/ws") && path != QLatin1String("/data")) {
+            logLine(QStringLiteral("[devserver] no channel at ") + path);
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            socket->deleteLater();
+            continue;
+        }
+        auto *connection = new DevConnection(this, socket);
+        m_connections.append(connection);
+        emit connectionOpened(connection);
+    }
+}
+
+void DevServer::dispatch(DevConnection &connection, const NetSocketMessage &message)
+{
+    if (m_silent)
+        return;
+    const auto it = m_handlers.constFind(message.DoAction);
+    if (it == m_handlers.constEnd())
+        return;
+    try {
+        (*it)(connection, message);
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("[devserver] handler ") + message.DoAction + QStringLiteral(" failed: ") + errorText(e));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/NetSocketMessage.h"
+#include "devserver/DevConnection.h"
+#include "devserver/PacketWriter.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+
+class QWebSocketServer;
+
+// A stand-in for the server's "/ws" and "/data" channels on 127.0.0.1.
+// Incoming envelopes are recorded per connection and dispatched by DoAction.
+class DevServer : public QObject {
+    Q_OBJECT
+public:
+    // May answer through the connection (reply, push) or not at all.
+    using Handler = std::function<void(DevConnection &connection, const NetSocketMessage &request)>;
+
+    explicit DevServer(QObject *parent = nullptr);
+    ~DevServer() override;
+
+    bool listen(quint16 port = 0); // 0: any free port
+    quint16 port() const;
+    QUrl url() const; // "ws://127.0.0.1:PORT"
+
+    // Replaces the handler of one DoAction; an empty function removes it.
+    void setHandler(const QString &doAction, Handler handler);
+    // The handlers a running devserver answers with.
+    void installDefaultHandlers();
+    // While silent, envelopes are recorded but no handler runs.
+    void setSilent(bool silent) { m_silent = silent; }
+
+    void setPacketFormat(const PacketFormat &format) { m_format = format; }
+    PacketFormat packetFormat() const { return m_format; }
+
+    // Every connection so far, open or closed, oldest first; optionally of one path only.
+    QList<DevConnection *> connections(const QString &path = QString()) const;
+    DevConnection *lastConnection(const QString &path = QString()) const;
+
+signals:
+    void connectionOpened(DevConnection *connection);
+
+private:
+    friend class DevConnection;
+    void onNewConnection();
+    void dispatch(DevConnection &connection, const NetSocketMessage &message);
+
+    QWebSocketServer *m_server;
+    QHash<QString, Handler> m_handlers;
+    QList<DevConnection *> m_connections;
+    PacketFormat m_format;
+    bool m_silent = false;
+};

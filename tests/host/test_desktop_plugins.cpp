@@ -1,0 +1,129 @@
+#include "core/AppError.h"
+#include "core/PlatformChannels.h"
+#include "core/Log.h"
+#include "host/DesktopPlugins.h"
+#include "host/SecretStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+namespace {
+// The error text of a call; QCoro::waitFor never returns from a task that throws.
+QCoro::Task<QString> failureTask(QString channel, QString method, QVariantMap args)
+{
+    QString text;
+    try {
+        co_await PlatformChannels::instance().invoke(channel, method, args);
+    } catch (const std::exception &e) {
+        text = errorText(e);
+    }
+    co_return text;
+}
+
+QString failureOf(const QString &channel, const QString &method, const QVariantMap &args)
+{
+    return QCoro::waitFor(failureTask(channel, method, args));
+}
+
+QVariant call(const QString &channel, const QString &method, const QVariantMap &args = {})
+{
+    return QCoro::waitFor(PlatformChannels::instance().invoke(channel, method, args));
+}
+} // namespace
+
+class TestDesktopPlugins : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QMainWindow m_window;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("LUMERON_DATA_DIR", m_dir.path().toLocal8Bit());
+        registerDesktopPlugins(&m_window);
+    }
+
+    void registeredInHostOrder()
+    {
+        const QStringList expected = {
+            channels::charsetConverter, channels::deviceInfo, channels::filePicker, channels::photoAlbum,
+            channels::packageInfo,      channels::screenInfo, channels::preferences, channels::urlLauncher,
+            channels::videoPlayer,      channels::keepAwake,  channels::windowManager,
+        };
+        QCOMPARE(PlatformChannels::instance().channels(), expected);
+    }
+
+    void windowManagerSetsTitle()
+    {
+        call(channels::windowManager, QStringLiteral("ensureInitialized"));
+        call(channels::windowManager, QStringLiteral("setTitle"), {{QStringLiteral("title"), QStringLiteral("Lumeron - 登录")}});
+        QCOMPARE(m_window.windowTitle(), QStringLiteral("Lumeron - 登录"));
+    }
+
+    void preferencesFileInDataFolder()
+    {
+        call(channels::preferences, QStringLiteral("setInt"), {{QStringLiteral("key"), QStringLiteral("rudazar_n")}, {QStringLiteral("value"), 5}});
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("preferences.json"))));
+    }
+
+    void urlLauncherRefuses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("relative") << QStringLiteral("/download/app.dmg");
+        QTest::newRow("no scheme") << QStringLiteral("example.com/app.dmg");
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("custom scheme") << QStringLiteral("smb://host/share");
+        QTest::newRow("no host") << QStringLiteral("https:///path");
+        QTest::newRow("empty") << QString();
+    }
+    void urlLauncherRefuses()
+    {
+        QFETCH(QString, url);
+        QVERIFY(!failureOf(channels::urlLauncher, QStringLiteral("launch"), {{QStringLiteral("url"), url}}).isEmpty());
+    }
+
+    void charsetConverterDecodesGbk()
+    {
+        // "中文 K线" in GBK
+        const QByteArray gbk("\xD6\xD0\xCE\xC4 K\xCF\xDF");
+        const QVariant text = call(channels::charsetConverter, QStringLiteral("decode"),
+                                   {{QStringLiteral("charset"), QStringLiteral("gbk")}, {QStringLiteral("bytes"), gbk}});
+        QCOMPARE(text.toString(), QStringLiteral("中文 K线"));
+        QVERIFY(!failureOf(channels::charsetConverter, QStringLiteral("decode"),
+                           {{QStringLiteral("charset"), QStringLiteral("no-such-charset")}, {QStringLiteral("bytes"), gbk}})
+                     .isEmpty());
+    }
+
+    void packageVersion()
+    {
+        QCOMPARE(call(channels::packageInfo, QStringLiteral("getAll")).toMap().value(QStringLiteral("version")).toString(),
+                 QStringLiteral("2.5.0"));
+    }
+
+    void withoutSessionBusTheFileKeepsSecrets()
+    {
+        const QByteArray store = qgetenv("LUMERON_SECRET_STORE");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("LUMERON_SECRET_STORE");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        LogCapture log;
+        QVERIFY(!chooseSecretStore());
+        qputenv("LUMERON_SECRET_STORE", store);
+        if (!bus.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().first().startsWith(QStringLiteral("[preferences] no usable secret service (no session bus)")));
+    }
+
+    void videoPlayerRefusesNonWebAddress()
+    {
+        QVERIFY(!failureOf(channels::videoPlayer, QStringLiteral("create"), {{QStringLiteral("url"), QStringLiteral("file:///tmp/a.mp4")}})
+                     .isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDesktopPlugins)
+#include "test_desktop_plugins.moc"
