@@ -26,13 +26,13 @@ PriceAlert PriceAlert::fromJson(const QJsonObject &object)
     alert.code = jsonField::readText(object, "code"_L1);
     if (const auto type = jsonField::readOptionalText(object, "type"_L1))
         alert.type = *type;
-    alert.price = jsonField::readDouble(object, "price"_L1, 0);
+    alert.price = jsonField::readDouble(object, "price"_L1);
     // A price of infinity or NaN would trigger or never trigger whatever the quote says.
     if (!std::isfinite(alert.price))
         throw AppError(QStringLiteral("price: not a finite number"));
     alert.note = jsonField::readOptionalText(object, "note"_L1);
     alert.enabled = jsonField::readOptionalBool(object, "enabled"_L1).value_or(true);
-    alert.createdAt = jsonField::readInteger(object, "createdAt"_L1, 0);
-    alert.lastNotifiedAt = jsonField::readInteger(object, "lastNotifiedAt"_L1, 0);
+    alert.createdAt = jsonField::readInteger(object, "createdAt"_L1);
+    alert.lastNotifiedAt = jsonField::readInteger(object, "lastNotifiedAt"_L1);
     return alert;
 }
