@@ -28,17 +28,18 @@ private:
     QStringList m_order;
 };
 
-// Channel names used by the library and the host.
+// Channel names used by the library and the host, in the order the host
+// registers them.
 namespace channels {
-inline const QString preferences = QStringLiteral("plugins.lumeron/shared_preferences");
-inline const QString windowManager = QStringLiteral("plugins.lumeron/window_manager");
+inline const QString charsetConverter = QStringLiteral("plugins.lumeron/charset_converter");
+inline const QString deviceInfo = QStringLiteral("plugins.lumeron/device_info");
 inline const QString filePicker = QStringLiteral("plugins.lumeron/file_picker");
 inline const QString photoAlbum = QStringLiteral("plugins.lumeron/image_gallery_saver");
-inline const QString urlLauncher = QStringLiteral("plugins.lumeron/url_launcher");
-inline const QString deviceInfo = QStringLiteral("plugins.lumeron/device_info");
 inline const QString packageInfo = QStringLiteral("plugins.lumeron/package_info");
 inline const QString screenInfo = QStringLiteral("plugins.lumeron/screen_retriever");
-inline const QString keepAwake = QStringLiteral("plugins.lumeron/wakelock");
+inline const QString preferences = QStringLiteral("plugins.lumeron/shared_preferences");
+inline const QString urlLauncher = QStringLiteral("plugins.lumeron/url_launcher");
 inline const QString videoPlayer = QStringLiteral("plugins.lumeron/video_player");
-inline const QString charsetConverter = QStringLiteral("plugins.lumeron/charset_converter");
+inline const QString keepAwake = QStringLiteral("plugins.lumeron/wakelock");
+inline const QString windowManager = QStringLiteral("window_manager");
 } // namespace channels

@@ -46,6 +46,10 @@ struct Timings {
     ms toastMedium{3000};
     ms toastLong{4000};
 
+    // Secret store: each D-Bus check at start, each keychain job
+    ms secretStoreCheckTimeout{1000};
+    ms secretStoreJobTimeout{3000};
+
     // Outside quote service
     ms quoteConnectTimeout{10000};
     ms quoteReceiveTimeout{5000};

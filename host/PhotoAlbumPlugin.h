@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/PlatformChannels.h"
+
+// "saveImage" {bytes (PNG), name} → the path of the picture written into the
+// user's pictures folder. The name is reduced to letters, digits, "_", "-"
+// and "."; an existing picture is never overwritten. A failure is an AppError.
+class PhotoAlbumPlugin {
+public:
+    static PlatformChannels::Handler handler();
+    static QCoro::Task<QVariant> handle(QString method, QVariantMap args);
+};

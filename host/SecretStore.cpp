@@ -1,0 +1,17 @@
+#include "host/SecretStore.h"
+
+#include "core/Log.h"
+#include "host/KeychainSecretStore.h"
+#include "host/MemorySecretStore.h"
+
+std::shared_ptr<SecretStore> chooseSecretStore()
+{
+    if (qEnvironmentVariable("LUMERON_SECRET_STORE") == QLatin1String("memory"))
+        return std::make_shared<MemorySecretStore>();
+    QString reason;
+    if (KeychainSecretStore::isUsable(&reason))
+        return std::make_shared<KeychainSecretStore>();
+    logLine(QStringLiteral("[preferences] no usable secret service (%1); session keys are kept in the preferences file (mode 0600)")
+                .arg(reason));
+    return nullptr;
+}
