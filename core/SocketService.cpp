@@ -1,5 +1,7 @@
 #include "core/SocketService.h"
 
+#include "chart/ChanDataStore.h"
+#include "chart/ChartMerger.h"
 #include "core/AppError.h"
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -19,7 +21,11 @@ QString orNull(const QString &text)
 }
 } // namespace
 
-SocketService::SocketService(AppContext &context) : m_context(context) {}
+SocketService::SocketService(AppContext &context)
+    : m_context(context), m_chartStore(std::make_unique<ChanDataStore>()),
+      m_chartMerger(std::make_unique<ChartMerger>(*m_chartStore))
+{
+}
 
 SocketService::~SocketService()
 {
@@ -46,6 +52,17 @@ std::function<void()> SocketService::addPushListener(PushListener listener)
     return [self, id] {
         if (self)
             self->m_pushListeners.erase(id);
+    };
+}
+
+std::function<void()> SocketService::addAiListener(AiListener listener)
+{
+    const quint64 id = m_nextListenerId++;
+    m_aiListeners.emplace(id, std::move(listener));
+    QPointer<SocketService> self(this);
+    return [self, id] {
+        if (self)
+            self->m_aiListeners.erase(id);
     };
 }
 
@@ -252,14 +269,14 @@ bool SocketService::matchReply(const NetSocketMessage &envelope)
     return true;
 }
 
-void SocketService::notifyPushListeners(const NetSocketMessage &envelope)
+void SocketService::notifyPushListeners(const NetSocketMessage &envelope, const QString &tag)
 {
     const auto listeners = m_pushListeners; // a listener may add or remove listeners
     for (const auto &[id, listener] : listeners) {
         try {
             listener(envelope);
         } catch (const std::exception &e) {
-            logLine(QStringLiteral("[socket] push handler err: %1").arg(errorText(e)));
+            logLine(tag + QStringLiteral(" push handler err: ") + errorText(e));
         }
     }
 }
@@ -274,34 +291,43 @@ qint64 SocketService::nextRequestId()
     return id;
 }
 
-QCoro::Task<NetSocketMessage> SocketService::sendRequest(NetSocketMessage envelope, int timeoutMs)
+SharedResult<NetSocketMessage> SocketService::addPending(qint64 id, int timeoutMs, const QString &timeoutText)
 {
-    const qint64 id = nextRequestId();
-    envelope.ClientRequestID = id;
-    envelope.Success.reset();
-
     PendingRequest pending;
     pending.timer = new QTimer(this);
     pending.timer->setSingleShot(true);
-    const QString action = envelope.DoAction;
-    connect(pending.timer, &QTimer::timeout, this, [this, id, action] {
+    connect(pending.timer, &QTimer::timeout, this, [this, id, timeoutText] {
         auto it = m_pending.find(id);
         if (it == m_pending.end())
             return;
         PendingRequest expired = std::move(it->second);
         m_pending.erase(it);
         expired.timer->deleteLater();
-        expired.result.setError(std::make_exception_ptr(AppError(QStringLiteral("request timeout: ") + action)));
+        expired.result.setError(std::make_exception_ptr(AppError(timeoutText)));
     });
-    SharedResult<NetSocketMessage> result = pending.result;
     pending.timer->start(timeoutMs);
     m_pending.emplace(id, pending);
+    return pending.result;
+}
 
+void SocketService::dropPending(qint64 id)
+{
+    if (auto it = m_pending.find(id); it != m_pending.end()) {
+        delete it->second.timer;
+        m_pending.erase(it);
+    }
+}
+
+QCoro::Task<NetSocketMessage> SocketService::sendRequest(NetSocketMessage envelope, int timeoutMs)
+{
+    const qint64 id = nextRequestId();
+    envelope.ClientRequestID = id;
+    envelope.Success.reset();
+
+    SharedResult<NetSocketMessage> result =
+        addPending(id, timeoutMs, QStringLiteral("request timeout: ") + envelope.DoAction);
     if (!sendOnControl(envelope)) {
-        if (auto it = m_pending.find(id); it != m_pending.end()) {
-            delete it->second.timer;
-            m_pending.erase(it);
-        }
+        dropPending(id);
         throw AppError(QStringLiteral("not connected"));
     }
     co_return co_await result.wait();
@@ -400,16 +426,7 @@ QCoro::Task<> SocketService::watchdogTick()
     }
 }
 
-// ---------------------------------------------------------------- dispatch
-
-void SocketService::dispatchControl(const NetSocketMessage &envelope)
-{
-    if (matchReply(envelope))
-        return;
-    notifyPushListeners(envelope);
-}
-
-// ---------------------------------------------------------------- session and data seams
+// ---------------------------------------------------------------- session seams
 
 QCoro::Task<bool> SocketService::autoReLogin()
 {
@@ -424,14 +441,4 @@ QCoro::Task<> SocketService::adminReLogin()
 QCoro::Task<> SocketService::restoreSubscriptions()
 {
     co_return;
-}
-
-QCoro::Task<bool> SocketService::ensureDataConnected()
-{
-    co_return m_dataOpen;
-}
-
-void SocketService::closeDataChannel()
-{
-    m_dataOpen = false;
 }
