@@ -28,21 +28,7 @@ QCoro::Task<bool> SocketService::ensureDataConnected()
     if (storedToken().isEmpty())
         co_return false;
 
-    auto attempt = std::make_shared<SharedResult<bool>>();
-    m_dataConnectInFlight = attempt;
-    QPointer<SocketService> self(this);
-    try {
-        const bool ok = co_await connectDataChannel();
-        if (self && m_dataConnectInFlight == attempt)
-            m_dataConnectInFlight.reset();
-        attempt->setValue(ok);
-        co_return ok;
-    } catch (...) {
-        if (self && m_dataConnectInFlight == attempt)
-            m_dataConnectInFlight.reset();
-        attempt->setError(std::current_exception());
-        throw;
-    }
+    co_return co_await shareAttempt(&SocketService::m_dataConnectInFlight, connectDataChannel());
 }
 
 QCoro::Task<bool> SocketService::connectDataChannel()
@@ -53,7 +39,7 @@ QCoro::Task<bool> SocketService::connectDataChannel()
     logLine(QStringLiteral("[socket-data] connecting to ") + url);
 
     // One data channel at a time: the old one goes before the new one opens.
-    dropDataChannel(-1, QString());
+    forgetChannel(m_data, -1, QString());
     const quint64 epoch = ++m_dataEpoch;
 
     QPointer<SocketService> self(this);
@@ -108,26 +94,11 @@ void SocketService::onDataStreamEnded()
         m_dataHeartbeat->stop();
 }
 
-// Forgets the data channel: its later signals change nothing. closeCode < 0: no code.
-void SocketService::dropDataChannel(int closeCode, const QString &reason)
-{
-    if (!m_data)
-        return;
-    QWebSocket *old = m_data;
-    m_data = nullptr;
-    old->disconnect(this);
-    if (closeCode >= 0)
-        old->close(QWebSocketProtocol::CloseCode(closeCode), reason);
-    else
-        old->close();
-    old->deleteLater();
-}
-
 void SocketService::closeDataChannel()
 {
     if (m_dataHeartbeat)
         m_dataHeartbeat->stop();
-    dropDataChannel(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("client close"));
+    forgetChannel(m_data, QWebSocketProtocol::CloseCodeNormal, QStringLiteral("client close"));
     m_dataOpen = false;
     // A connect still opening finds the epoch moved on and closes its channel.
     ++m_dataEpoch;

@@ -46,23 +46,23 @@ int SocketService::defaultRequestTimeout()
 
 std::function<void()> SocketService::addPushListener(PushListener listener)
 {
-    const quint64 id = m_nextListenerId++;
-    m_pushListeners.emplace(id, std::move(listener));
-    QPointer<SocketService> self(this);
-    return [self, id] {
-        if (self)
-            self->m_pushListeners.erase(id);
-    };
+    return addListener(&SocketService::m_pushListeners, std::move(listener));
 }
 
 std::function<void()> SocketService::addAiListener(AiListener listener)
 {
+    return addListener(&SocketService::m_aiListeners, std::move(listener));
+}
+
+template<typename Listener>
+std::function<void()> SocketService::addListener(std::map<quint64, Listener> SocketService::*listeners, Listener listener)
+{
     const quint64 id = m_nextListenerId++;
-    m_aiListeners.emplace(id, std::move(listener));
+    (this->*listeners).emplace(id, std::move(listener));
     QPointer<SocketService> self(this);
-    return [self, id] {
+    return [self, listeners, id] {
         if (self)
-            self->m_aiListeners.erase(id);
+            ((*self).*listeners).erase(id);
     };
 }
 
@@ -74,20 +74,25 @@ QCoro::Task<bool> SocketService::ensureConnected()
         co_return true;
     if (m_connectInFlight)
         co_return co_await m_connectInFlight->wait();
+    co_return co_await shareAttempt(&SocketService::m_connectInFlight, connectControlChannel());
+}
 
-    auto attempt = std::make_shared<SharedResult<bool>>();
-    m_connectInFlight = attempt;
+QCoro::Task<bool> SocketService::shareAttempt(InFlight SocketService::*slot, QCoro::Task<bool> attempt)
+{
+    auto shared = std::make_shared<SharedResult<bool>>();
+    this->*slot = shared;
     QPointer<SocketService> self(this);
     try {
-        const bool ok = co_await connectControlChannel();
-        if (self && m_connectInFlight == attempt)
-            m_connectInFlight.reset();
-        attempt->setValue(ok);
+        const bool ok = co_await std::move(attempt);
+        // A slot cleared or taken over meanwhile belongs to a newer attempt.
+        if (self && this->*slot == shared)
+            (this->*slot).reset();
+        shared->setValue(ok);
         co_return ok;
     } catch (...) {
-        if (self && m_connectInFlight == attempt)
-            m_connectInFlight.reset();
-        attempt->setError(std::current_exception());
+        if (self && this->*slot == shared)
+            (this->*slot).reset();
+        shared->setError(std::current_exception());
         throw;
     }
 }
@@ -182,13 +187,18 @@ void SocketService::attachControlChannel(QWebSocket *socket)
     });
 }
 
-// Forgets the control channel: its later signals change nothing.
 void SocketService::dropControlChannel(int closeCode, const QString &reason)
 {
-    if (!m_control)
+    forgetChannel(m_control, closeCode, reason);
+}
+
+// Closes and forgets a channel: its later signals change nothing. closeCode < 0: no code.
+void SocketService::forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason)
+{
+    if (!channel)
         return;
-    QWebSocket *old = m_control;
-    m_control = nullptr;
+    QWebSocket *old = channel;
+    channel = nullptr;
     old->disconnect(this);
     if (closeCode >= 0)
         old->close(QWebSocketProtocol::CloseCode(closeCode), reason);

@@ -106,16 +106,23 @@ private:
         QTimer *timer = nullptr;
     };
 
+    using InFlight = std::shared_ptr<SharedResult<bool>>;
+    // Runs one attempt, kept in the slot meanwhile so that later callers share its result.
+    QCoro::Task<bool> shareAttempt(InFlight SocketService::*slot, QCoro::Task<bool> attempt);
     QCoro::Task<bool> connectControlChannel();
     QCoro::Task<QWebSocket *> connectWebSocket(QUrl url);
     void attachControlChannel(QWebSocket *socket);
     void dropControlChannel(int closeCode = -1, const QString &reason = {});
+    void forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason);
     void runOpenSteps();
     void onControlBinary(QWebSocket *socket, const QByteArray &bytes);
     void startHeartbeat();
     QCoro::Task<> heartbeatTick();
     void startWatchdog();
     QCoro::Task<> watchdogTick();
+    // Listeners in the order added; the remover is safe to call after the service is gone.
+    template<typename Listener>
+    std::function<void()> addListener(std::map<quint64, Listener> SocketService::*listeners, Listener listener);
     qint64 nextRequestId();
     // A pending entry that fails with the given text when no reply came in time.
     SharedResult<NetSocketMessage> addPending(qint64 id, int timeoutMs, const QString &timeoutText);
@@ -137,7 +144,6 @@ private:
     // Data channel
     QCoro::Task<bool> connectDataChannel();
     void attachDataChannel(QWebSocket *socket);
-    void dropDataChannel(int closeCode, const QString &reason);
     void onDataBinary(QWebSocket *socket, const QByteArray &bytes);
     void onDataStreamEnded();
     QCoro::Task<> dataAuth();
