@@ -1,5 +1,7 @@
 #include "core/SocketService.h"
 
+#include "chart/ChanDataStore.h"
+#include "chart/ChartMerger.h"
 #include "core/AppError.h"
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -19,7 +21,11 @@ QString orNull(const QString &text)
 }
 } // namespace
 
-SocketService::SocketService(AppContext &context) : m_context(context) {}
+SocketService::SocketService(AppContext &context)
+    : m_context(context), m_chartStore(std::make_unique<ChanDataStore>()),
+      m_chartMerger(std::make_unique<ChartMerger>(*m_chartStore))
+{
+}
 
 SocketService::~SocketService()
 {
@@ -40,12 +46,23 @@ int SocketService::defaultRequestTimeout()
 
 std::function<void()> SocketService::addPushListener(PushListener listener)
 {
+    return addListener(&SocketService::m_pushListeners, std::move(listener));
+}
+
+std::function<void()> SocketService::addAiListener(AiListener listener)
+{
+    return addListener(&SocketService::m_aiListeners, std::move(listener));
+}
+
+template<typename Listener>
+std::function<void()> SocketService::addListener(std::map<quint64, Listener> SocketService::*listeners, Listener listener)
+{
     const quint64 id = m_nextListenerId++;
-    m_pushListeners.emplace(id, std::move(listener));
+    (this->*listeners).emplace(id, std::move(listener));
     QPointer<SocketService> self(this);
-    return [self, id] {
+    return [self, listeners, id] {
         if (self)
-            self->m_pushListeners.erase(id);
+            ((*self).*listeners).erase(id);
     };
 }
 
@@ -57,20 +74,25 @@ QCoro::Task<bool> SocketService::ensureConnected()
         co_return true;
     if (m_connectInFlight)
         co_return co_await m_connectInFlight->wait();
+    co_return co_await shareAttempt(&SocketService::m_connectInFlight, connectControlChannel());
+}
 
-    auto attempt = std::make_shared<SharedResult<bool>>();
-    m_connectInFlight = attempt;
+QCoro::Task<bool> SocketService::shareAttempt(InFlight SocketService::*slot, QCoro::Task<bool> attempt)
+{
+    auto shared = std::make_shared<SharedResult<bool>>();
+    this->*slot = shared;
     QPointer<SocketService> self(this);
     try {
-        const bool ok = co_await connectControlChannel();
-        if (self && m_connectInFlight == attempt)
-            m_connectInFlight.reset();
-        attempt->setValue(ok);
+        const bool ok = co_await std::move(attempt);
+        // A slot cleared or taken over meanwhile belongs to a newer attempt.
+        if (self && this->*slot == shared)
+            (this->*slot).reset();
+        shared->setValue(ok);
         co_return ok;
     } catch (...) {
-        if (self && m_connectInFlight == attempt)
-            m_connectInFlight.reset();
-        attempt->setError(std::current_exception());
+        if (self && this->*slot == shared)
+            (this->*slot).reset();
+        shared->setError(std::current_exception());
         throw;
     }
 }
@@ -165,13 +187,18 @@ void SocketService::attachControlChannel(QWebSocket *socket)
     });
 }
 
-// Forgets the control channel: its later signals change nothing.
 void SocketService::dropControlChannel(int closeCode, const QString &reason)
 {
-    if (!m_control)
+    forgetChannel(m_control, closeCode, reason);
+}
+
+// Closes and forgets a channel: its later signals change nothing. closeCode < 0: no code.
+void SocketService::forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason)
+{
+    if (!channel)
         return;
-    QWebSocket *old = m_control;
-    m_control = nullptr;
+    QWebSocket *old = channel;
+    channel = nullptr;
     old->disconnect(this);
     if (closeCode >= 0)
         old->close(QWebSocketProtocol::CloseCode(closeCode), reason);
@@ -252,14 +279,14 @@ bool SocketService::matchReply(const NetSocketMessage &envelope)
     return true;
 }
 
-void SocketService::notifyPushListeners(const NetSocketMessage &envelope)
+void SocketService::notifyPushListeners(const NetSocketMessage &envelope, const QString &tag)
 {
     const auto listeners = m_pushListeners; // a listener may add or remove listeners
     for (const auto &[id, listener] : listeners) {
         try {
             listener(envelope);
         } catch (const std::exception &e) {
-            logLine(QStringLiteral("[socket] push handler err: %1").arg(errorText(e)));
+            logLine(tag + QStringLiteral(" push handler err: ") + errorText(e));
         }
     }
 }
@@ -274,34 +301,43 @@ qint64 SocketService::nextRequestId()
     return id;
 }
 
-QCoro::Task<NetSocketMessage> SocketService::sendRequest(NetSocketMessage envelope, int timeoutMs)
+SharedResult<NetSocketMessage> SocketService::addPending(qint64 id, int timeoutMs, const QString &timeoutText)
 {
-    const qint64 id = nextRequestId();
-    envelope.ClientRequestID = id;
-    envelope.Success.reset();
-
     PendingRequest pending;
     pending.timer = new QTimer(this);
     pending.timer->setSingleShot(true);
-    const QString action = envelope.DoAction;
-    connect(pending.timer, &QTimer::timeout, this, [this, id, action] {
+    connect(pending.timer, &QTimer::timeout, this, [this, id, timeoutText] {
         auto it = m_pending.find(id);
         if (it == m_pending.end())
             return;
         PendingRequest expired = std::move(it->second);
         m_pending.erase(it);
         expired.timer->deleteLater();
-        expired.result.setError(std::make_exception_ptr(AppError(QStringLiteral("request timeout: ") + action)));
+        expired.result.setError(std::make_exception_ptr(AppError(timeoutText)));
     });
-    SharedResult<NetSocketMessage> result = pending.result;
     pending.timer->start(timeoutMs);
     m_pending.emplace(id, pending);
+    return pending.result;
+}
 
+void SocketService::dropPending(qint64 id)
+{
+    if (auto it = m_pending.find(id); it != m_pending.end()) {
+        delete it->second.timer;
+        m_pending.erase(it);
+    }
+}
+
+QCoro::Task<NetSocketMessage> SocketService::sendRequest(NetSocketMessage envelope, int timeoutMs)
+{
+    const qint64 id = nextRequestId();
+    envelope.ClientRequestID = id;
+    envelope.Success.reset();
+
+    SharedResult<NetSocketMessage> result =
+        addPending(id, timeoutMs, QStringLiteral("request timeout: ") + envelope.DoAction);
     if (!sendOnControl(envelope)) {
-        if (auto it = m_pending.find(id); it != m_pending.end()) {
-            delete it->second.timer;
-            m_pending.erase(it);
-        }
+        dropPending(id);
         throw AppError(QStringLiteral("not connected"));
     }
     co_return co_await result.wait();
@@ -400,16 +436,7 @@ QCoro::Task<> SocketService::watchdogTick()
     }
 }
 
-// ---------------------------------------------------------------- dispatch
-
-void SocketService::dispatchControl(const NetSocketMessage &envelope)
-{
-    if (matchReply(envelope))
-        return;
-    notifyPushListeners(envelope);
-}
-
-// ---------------------------------------------------------------- session and data seams
+// ---------------------------------------------------------------- session seams
 
 QCoro::Task<bool> SocketService::autoReLogin()
 {
@@ -424,14 +451,4 @@ QCoro::Task<> SocketService::adminReLogin()
 QCoro::Task<> SocketService::restoreSubscriptions()
 {
     co_return;
-}
-
-QCoro::Task<bool> SocketService::ensureDataConnected()
-{
-    co_return m_dataOpen;
-}
-
-void SocketService::closeDataChannel()
-{
-    m_dataOpen = false;
 }

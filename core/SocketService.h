@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -53,6 +55,10 @@ public:
     // Every incoming envelope that is not a reply, after the channel's own handling.
     std::function<void()> addPushListener(PushListener listener);
 
+    using AiListener = std::function<void(const QJsonObject &result)>;
+    // Each AI analysis result pushed on the control channel, decoded.
+    std::function<void()> addAiListener(AiListener listener);
+
     // ---- control channel and requests
     QCoro::Task<bool> ensureConnected();
     QCoro::Task<NetSocketMessage> sendRequest(NetSocketMessage envelope, int timeoutMs = defaultRequestTimeout());
@@ -65,6 +71,19 @@ public:
     // The control dispatch: reply matching, the pushes, then the push listeners.
     void dispatchControl(const NetSocketMessage &envelope);
 
+    static inline const QString appVersion = QStringLiteral(LUMERON_VERSION);
+    static inline const QString protocolVersion = QStringLiteral("25.6.23");
+    // 1 when this application is newer than the given version, -1 when older, 0 when equal.
+    static int compareAppVersion(const QString &version);
+    // The price levels of an AI result as objects {price, type, label, detail};
+    // throws AppError when an element is not an object.
+    static QJsonArray normalizePriceLevels(const QJsonValue &value);
+
+    // ---- chart data pushed on either channel
+    ChanDataStore &chartStore() { return *m_chartStore; }
+    ChartMerger &chartMerger() { return *m_chartMerger; }
+    void clearChartData();
+
     // ---- session requests
     QCoro::Task<bool> autoReLogin();
     QCoro::Task<> adminReLogin();
@@ -72,10 +91,14 @@ public:
 
     // ---- data channel
     QCoro::Task<bool> ensureDataConnected();
+    bool sendOnData(const NetSocketMessage &envelope);
     void closeDataChannel();
+    // The data dispatch: reply matching, OpenSuccess, chart pushes, then the push listeners.
+    void dispatchData(const NetSocketMessage &envelope);
 
-    // Test seam: the next request id is this value + 1.
+    // Test seams: the next request id is this value + 1; the session as if logged in.
     void setRequestCounterForTest(qint64 value) { m_requestCounter = value; }
+    void setLoggedInForTest(bool loggedIn) { m_loggedIn = loggedIn; }
 
 private:
     struct PendingRequest {
@@ -83,19 +106,50 @@ private:
         QTimer *timer = nullptr;
     };
 
+    using InFlight = std::shared_ptr<SharedResult<bool>>;
+    // Runs one attempt, kept in the slot meanwhile so that later callers share its result.
+    QCoro::Task<bool> shareAttempt(InFlight SocketService::*slot, QCoro::Task<bool> attempt);
     QCoro::Task<bool> connectControlChannel();
     QCoro::Task<QWebSocket *> connectWebSocket(QUrl url);
     void attachControlChannel(QWebSocket *socket);
     void dropControlChannel(int closeCode = -1, const QString &reason = {});
+    void forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason);
     void runOpenSteps();
     void onControlBinary(QWebSocket *socket, const QByteArray &bytes);
     void startHeartbeat();
     QCoro::Task<> heartbeatTick();
     void startWatchdog();
     QCoro::Task<> watchdogTick();
+    // Listeners in the order added; the remover is safe to call after the service is gone.
+    template<typename Listener>
+    std::function<void()> addListener(std::map<quint64, Listener> SocketService::*listeners, Listener listener);
     qint64 nextRequestId();
+    // A pending entry that fails with the given text when no reply came in time.
+    SharedResult<NetSocketMessage> addPending(qint64 id, int timeoutMs, const QString &timeoutText);
+    void dropPending(qint64 id);
     bool matchReply(const NetSocketMessage &envelope);
-    void notifyPushListeners(const NetSocketMessage &envelope);
+    void notifyPushListeners(const NetSocketMessage &envelope, const QString &tag = QStringLiteral("[socket]"));
+
+    // Chart pushes of both channels; false when the envelope is none. A push the
+    // store cannot read is logged and dropped, so the channel goes on.
+    bool routeChartPush(const NetSocketMessage &envelope, bool fromDataChannel);
+
+    // Control-channel pushes
+    void handleKick();
+    void handleVersionPush(const NetSocketMessage &envelope);
+    void protocolMismatch(const QString &serverVersion);
+    void handleAiResult(const QJsonValue &body);
+    QString checkpointSummaryFor(const QString &serverCode);
+
+    // Data channel
+    QCoro::Task<bool> connectDataChannel();
+    void attachDataChannel(QWebSocket *socket);
+    void onDataBinary(QWebSocket *socket, const QByteArray &bytes);
+    void onDataStreamEnded();
+    QCoro::Task<> dataAuth();
+    void startDataHeartbeat();
+    QCoro::Task<> dataHeartbeatTick();
+    QString storedToken() const;
 
     AppContext &m_context;
 
@@ -113,11 +167,17 @@ private:
     QTimer *m_dataHeartbeat = nullptr;
     int m_dataMisses = 0;
     std::shared_ptr<SharedResult<bool>> m_dataConnectInFlight;
+    // Changes at every data connect and close: work begun for an older channel changes nothing.
+    quint64 m_dataEpoch = 0;
+
+    std::unique_ptr<ChanDataStore> m_chartStore;
+    std::unique_ptr<ChartMerger> m_chartMerger; // holds the store: declared after it
 
     std::map<qint64, PendingRequest> m_pending;
     qint64 m_requestCounter = 1;
 
     std::map<quint64, PushListener> m_pushListeners; // in the order added
+    std::map<quint64, AiListener> m_aiListeners;
     quint64 m_nextListenerId = 0;
 
     QTimer *m_heartbeat = nullptr;
