@@ -4,6 +4,7 @@
 #include "core/ConnectionStateProvider.h"
 #include "core/DragScrolling.h"
 #include "core/RootState.h"
+#include "core/SessionGuard.h"
 #include "core/Theme.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ RootApp::RootApp(QWidget *parent) : QWidget(parent), m_pages(new QStackedWidget(
 
     // Created with the first build, as the home page's status dot reads it.
     AppContext::instance().get<ConnectionStateProvider>();
+    installSessionGuard(AppContext::instance());
     m_state = new RootState([this] { return currentPage(); }, this);
 }
 

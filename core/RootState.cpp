@@ -1,11 +1,13 @@
 #include "core/RootState.h"
 
+#include "core/AppContext.h"
 #include "core/Log.h"
 #include "core/OverlayDialog.h"
 #include "core/Spawn.h"
 #include "core/Timings.h"
 #include "core/Toast.h"
 #include "core/UrlLauncher.h"
+#include "core/UserSession.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,7 +36,10 @@ RootState::RootState(ContextSource currentContext, QObject *parent)
 
 void RootState::attachSocketService() {}
 
-void RootState::logOutUser() {}
+void RootState::logOutUser()
+{
+    AppContext::instance().get<UserSession>().logout();
+}
 
 void RootState::goToLogin() {}
 

@@ -409,22 +409,7 @@ void SocketService::dispatchControl(const NetSocketMessage &envelope)
     notifyPushListeners(envelope);
 }
 
-// ---------------------------------------------------------------- session and data seams
-
-QCoro::Task<bool> SocketService::autoReLogin()
-{
-    co_return m_loggedIn;
-}
-
-QCoro::Task<> SocketService::adminReLogin()
-{
-    co_return;
-}
-
-QCoro::Task<> SocketService::restoreSubscriptions()
-{
-    co_return;
-}
+// ---------------------------------------------------------------- data channel seams
 
 QCoro::Task<bool> SocketService::ensureDataConnected()
 {
