@@ -4,6 +4,7 @@
 #include "core/AppError.h"
 #include "core/Log.h"
 #include "core/OrderedJson.h"
+#include "core/StockCode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,14 +35,6 @@ QJsonValue decodeTextBody(const QJsonValue &body)
     if (document.isArray())
         return document.array();
     return document.object();
-}
-
-QString stripMarketPrefix(const QString &code)
-{
-    for (const char *prefix : {"sh", "sz", "bj", "hf"})
-        if (code.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive))
-            return code.mid(2).trimmed();
-    return code.trimmed();
 }
 
 QString keyOf(const QString &stripped, const QString &part)

@@ -73,7 +73,9 @@ OrderedJson envelopeToMap(const NetSocketMessage &message)
     map.add(u"DoAction", message.DoAction);
     if (message.Code)
         map.add(u"Code", *message.Code);
-    if (message.Body)
+    if (message.OrderedBody)
+        map.add(u"Body", *message.OrderedBody);
+    else if (message.Body)
         map.addValue(u"Body", *message.Body);
     else
         map.addNull(u"Body");

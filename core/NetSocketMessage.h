@@ -13,6 +13,9 @@ struct NetSocketMessage {
     QString DoAction;
     std::optional<QString> Code;
     std::optional<QJsonValue> Body; // a present Body may itself be JSON null
+    // An object body whose keys must keep their order on the wire; written in
+    // place of Body when present (outgoing only).
+    std::optional<OrderedJson> OrderedBody;
     std::optional<qint64> ClientRequestID;
     std::optional<bool> Success; // read from replies, never written
 
@@ -21,7 +24,8 @@ struct NetSocketMessage {
 };
 
 // The object written for an outgoing envelope: DoAction, Code when present,
-// Body (null when absent), ClientRequestID when present. Success is never written.
+// Body (OrderedBody when set, null when absent), ClientRequestID when present.
+// Success is never written.
 OrderedJson envelopeToMap(const NetSocketMessage &message);
 
 // Builds an envelope from a received object; JSON null counts as absent for

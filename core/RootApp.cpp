@@ -5,6 +5,7 @@
 #include "core/DragScrolling.h"
 #include "core/RootState.h"
 #include "core/Router.h"
+#include "core/SessionGuard.h"
 #include "core/Theme.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ RootApp::RootApp(QWidget *parent) : QWidget(parent)
 
     // Created with the first build, as the home page's status dot reads it.
     AppContext::instance().get<ConnectionStateProvider>();
+    installSessionGuard(AppContext::instance());
     m_state = new RootState([this] { return currentPage(); }, this);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Timings.h"
 #include "core/Toast.h"
 #include "core/UrlLauncher.h"
+#include "core/UserSession.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,7 +55,10 @@ void RootState::attachSocketService()
     spawn(socket.ensureConnected(), QStringLiteral("[App] socket auto-connect failed: "));
 }
 
-void RootState::logOutUser() {}
+void RootState::logOutUser()
+{
+    AppContext::instance().get<UserSession>().logout();
+}
 
 void RootState::goToLogin()
 {

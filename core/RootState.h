@@ -35,7 +35,7 @@ private:
     // onUpdateAvailable, and starts the first connect (failure logged as
     // "[App] socket auto-connect failed: "). Wired once the socket service exists.
     void attachSocketService();
-    // After the kick notice: the user-session logout, wired with the sessions.
+    // After the kick notice: the user-session logout.
     void logOutUser();
     // After the kick notice: navigation to "/login", wired with the router.
     void goToLogin();

@@ -303,6 +303,11 @@ void SocketService::clearChartData()
     m_chartStore->clearChartData();
 }
 
+void SocketService::resetMerger()
+{
+    m_chartMerger->resetMerger();
+}
+
 QString SocketService::checkpointSummaryFor(const QString &serverCode)
 {
     return m_chartStore->checkpointSummary(serverCode);

@@ -435,20 +435,3 @@ QCoro::Task<> SocketService::watchdogTick()
         spawn(ensureDataConnected(), std::function<void(const QString &)>());
     }
 }
-
-// ---------------------------------------------------------------- session seams
-
-QCoro::Task<bool> SocketService::autoReLogin()
-{
-    co_return m_loggedIn;
-}
-
-QCoro::Task<> SocketService::adminReLogin()
-{
-    co_return;
-}
-
-QCoro::Task<> SocketService::restoreSubscriptions()
-{
-    co_return;
-}

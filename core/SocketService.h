@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LoginResult.h"
 #include "core/NetSocketMessage.h"
 #include "core/PacketCodec.h"
 #include "core/SharedResult.h"
@@ -85,9 +86,26 @@ public:
     void clearChartData();
 
     // ---- session requests
+    // Logs in with phone number and password, leaving a signed-in session first.
+    QCoro::Task<LoginResult> login(QString phone, QString password, QString imageCode);
+    // Re-establishes the session with the stored token; concurrent callers share one attempt.
     QCoro::Task<bool> autoReLogin();
+    QCoro::Task<bool> reLogin(QString token);
+    // Confirms the stored operator session; a failure forgets it and calls onAdminSessionLost.
     QCoro::Task<> adminReLogin();
+    // Subscribes the codes held back since the last re-login.
     QCoro::Task<> restoreSubscriptions();
+    QCoro::Task<> subscribeCodes(QString codes);
+    QCoro::Task<NetSocketMessage> subscribeStock(QString code);
+    // Tells the server which stock is shown; unforced, with what the client already holds.
+    QCoro::Task<> focusCode(QString code, bool forced);
+    // Only the last of several calls within the debounce time is sent.
+    void focusCodeDebounced(const QString &code);
+    QCoro::Task<> focusCodeForced(QString code);
+    // Ends the session: "ClientExit", then both channels closed; heartbeat and watchdog stand down.
+    void clientExit();
+    // The "stockNames" map of a login reply, keys lower-cased.
+    static QHash<QString, QString> parseStockNames(const QJsonObject &body);
 
     // ---- data channel
     QCoro::Task<bool> ensureDataConnected();
@@ -151,6 +169,11 @@ private:
     QCoro::Task<> dataHeartbeatTick();
     QString storedToken() const;
 
+    // The link of this connect attempt is still the one in use.
+    bool isCurrentLink(qint64 generation) const;
+    QCoro::Task<> reportDataConnect(QString failureText);
+    void resetMerger();
+
     AppContext &m_context;
 
     QPointer<QWebSocket> m_control;
@@ -189,4 +212,5 @@ private:
     QString m_serverCodes;
     QHash<QString, QString> m_stockNames;
     QTimer *m_focusDebounce = nullptr;
+    QString m_focusPending;
 };

@@ -57,10 +57,10 @@ void DevConnection::drop()
         m_socket->abort();
 }
 
-std::optional<NetSocketMessage> DevConnection::decode(const QByteArray &bytes) const
+std::optional<NetSocketMessage> DevConnection::decode(const QByteArray &bytes, QByteArray &json) const
 {
     // Clients compress from 256 bytes on and mark nothing: JSON text starts with "{".
-    QByteArray json = bytes;
+    json = bytes;
     if (!bytes.startsWith('{')) {
         auto inflated = compression::inflate(bytes, compression::Format::Raw, kMaxMessageSize);
         if (!inflated) {
@@ -81,10 +81,12 @@ std::optional<NetSocketMessage> DevConnection::decode(const QByteArray &bytes) c
 void DevConnection::onBinaryMessage(const QByteArray &bytes)
 {
     try {
-        const std::optional<NetSocketMessage> message = decode(bytes);
+        QByteArray json;
+        const std::optional<NetSocketMessage> message = decode(bytes, json);
         if (!message)
             return;
         m_received.append(*message);
+        m_receivedJson.append(json);
         emit messageReceived(*message);
         m_server->dispatch(*this, *message);
     } catch (const std::exception &e) {

@@ -20,6 +20,8 @@ public:
     bool isOpen() const;
     // Every envelope this client sent, in arrival order.
     const QList<NetSocketMessage> &received() const { return m_received; }
+    // The same envelopes as their JSON text (inflated), for checks of key order.
+    const QList<QByteArray> &receivedJson() const { return m_receivedJson; }
 
     // Sends an envelope in the server's packet format (the server's or the given one).
     void push(const NetSocketMessage &message);
@@ -39,11 +41,12 @@ private:
     friend class DevServer;
     DevConnection(DevServer *server, QWebSocket *socket);
     void onBinaryMessage(const QByteArray &bytes);
-    std::optional<NetSocketMessage> decode(const QByteArray &bytes) const;
+    std::optional<NetSocketMessage> decode(const QByteArray &bytes, QByteArray &json) const;
 
     DevServer *m_server;
     QPointer<QWebSocket> m_socket;
     QString m_path;
     QList<NetSocketMessage> m_received;
+    QList<QByteArray> m_receivedJson;
     qint32 m_nextMessageId = 1;
 };

@@ -61,6 +61,15 @@ private slots:
         QCOMPARE(envelopeToMap(m).toJson(), json);
     }
 
+    void orderedBodyKeepsItsKeyOrderAndWinsOverBody()
+    {
+        NetSocketMessage m;
+        m.DoAction = QStringLiteral("A");
+        m.Body = QJsonObject{{"a", 1}};
+        m.OrderedBody = OrderedJson().add(u"z", 1).add(u"a", QStringLiteral("x"));
+        QCOMPARE(envelopeToMap(m).toJson(), QByteArray("{\"DoAction\":\"A\",\"Body\":{\"z\":1,\"a\":\"x\"}}"));
+    }
+
     void compressesFrom256Bytes_data()
     {
         QTest::addColumn<int>("size");

@@ -1,4 +1,6 @@
 #include "core/AppContext.h"
+#include "core/ReLoginRecord.h"
+#include "core/UserSession.h"
 #include "core/AppError.h"
 #include "core/AppUpdateInfo.h"
 #include "core/Log.h"
@@ -300,6 +302,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QString, button);
+        UserSession &session = m_context->get<UserSession>();
+        session.onReLoginRecord(ReLoginRecord{});
         if (kick)
             state()->onKicked();
         else
@@ -311,6 +315,7 @@ private slots:
         QCOMPARE(labels(dialog), QStringList{button});
         QTest::mouseClick(dialog->buttons().first(), Qt::LeftButton);
         QVERIFY(openDialogs().isEmpty());
+        QCOMPARE(session.user().has_value(), !kick); // the kick logs the user out
     }
 
     void withoutContextNothingShows()
