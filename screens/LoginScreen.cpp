@@ -216,10 +216,10 @@ QWidget *LoginScreen::buildAccountLinks()
     auto *links = new QWidget;
     auto *row = new QHBoxLayout(links);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *registerLink = textButton(QStringLiteral("注册新账号"), 14, Theme::accent, links);
+    auto *registerLink = textButton(QStringLiteral("注册新账号"), 14, Theme::accent, links, false, true);
     registerLink->setObjectName(QStringLiteral("registerLink"));
     connect(registerLink, &QPushButton::clicked, this, [this] { open(QStringLiteral("/register")); });
-    auto *forgotLink = textButton(QStringLiteral("忘记密码？"), 14, Theme::accent, links);
+    auto *forgotLink = textButton(QStringLiteral("忘记密码？"), 14, Theme::accent, links, false, true);
     forgotLink->setObjectName(QStringLiteral("forgotPasswordLink"));
     connect(forgotLink, &QPushButton::clicked, this, [this] { open(QStringLiteral("/forgot-password")); });
     row->addWidget(registerLink);
