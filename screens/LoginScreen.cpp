@@ -42,6 +42,14 @@ QString withoutExceptionPrefix(QString text)
     return text;
 }
 
+QVBoxLayout *tightColumn(QWidget *owner, int spacing)
+{
+    auto *column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QLabel *plainLabel(const QString &text, int pixelSize, const QColor &colour, QWidget *parent,
                    QFont::Weight weight = QFont::Normal)
 {
@@ -164,9 +172,7 @@ QWidget *LoginScreen::buildForm()
 QWidget *LoginScreen::buildLogoHeader()
 {
     auto *header = new QWidget;
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *column = tightColumn(header, 0);
 
     auto *logo = new QLabel(header);
     logo->setObjectName(QStringLiteral("logo"));
@@ -190,9 +196,7 @@ QWidget *LoginScreen::buildLogoHeader()
 QWidget *LoginScreen::buildCaptchaBlock()
 {
     auto *block = new QWidget;
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto *column = tightColumn(block, 8);
     column->addWidget(plainLabel(QStringLiteral("图形验证码"), 13, Theme::textSecondary, block, QFont::Medium));
 
     auto *row = new QHBoxLayout;
@@ -231,9 +235,7 @@ QWidget *LoginScreen::buildAccountLinks()
 QWidget *LoginScreen::buildFooter()
 {
     auto *footer = new QWidget;
-    auto *column = new QVBoxLayout(footer);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto *column = tightColumn(footer, 12);
 
     auto *consent = new QHBoxLayout;
     consent->setSpacing(0);
