@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/DevCaptcha.h"
+
 #include "core/AppError.h"
 #include "core/Log.h"
 
@@ -51,6 +53,7 @@ void DevServer::installDefaultHandlers()
         connection.reply(request, m_heartSuccess);
     });
     m_sessions.install(*this);
+    installCaptchaHandler(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -1,6 +1,9 @@
+#include "core/AppContext.h"
 #include "core/AppMain.h"
+#include "core/Router.h"
 #include "core/Settings.h"
 #include "host/DesktopPlugins.h"
+#include "screens/UserScreens.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -17,6 +20,7 @@ int main(int argc, char *argv[])
     // The window keeps the size given here, whatever the library puts into it.
     const QSize size = window.size();
     registerDesktopPlugins(&window);
+    registerUserScreens(AppContext::instance().get<Router>());
     appMain(&window);
     window.resize(size);
     window.show();

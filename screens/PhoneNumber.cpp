@@ -1,0 +1,9 @@
+#include "screens/PhoneNumber.h"
+
+#include <QRegularExpression>
+
+bool isValidPhone(const QString &text)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("1[3-9][0-9]{9}")));
+    return pattern.match(text).hasMatch();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A mainland mobile number: exactly 11 ASCII digits, a leading 1 and a second
+// digit from 3 to 9. The whole text must match (no trailing newline).
+bool isValidPhone(const QString &text);

@@ -1,0 +1,9 @@
+#include "screens/UserScreens.h"
+
+#include "core/Router.h"
+#include "screens/LoginScreen.h"
+
+void registerUserScreens(Router &router)
+{
+    router.setPageFactory(QStringLiteral("/login"), [](const RouteLocation &) { return new LoginScreen; });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Router;
+
+// Puts the user screens' pages into the route table.
+void registerUserScreens(Router &router);
