@@ -116,7 +116,7 @@ double paintMs(int barCount)
     c.setChartData(barFixtures::snapshotOf(barFixtures::randomWalk(barCount)));
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    c.zoom(double(ChartViewController::maxVisibleCount) / ChartViewController::initialVisibleCount);
+    c.zoom(double(ChartViewController::initialVisibleCount) / ChartViewController::maxVisibleCount);
     c.setOptions(ChartViewOptions().withSubIndicator(SubIndicator::vol).withMaPeriods(allAverages));
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     const double ms = medianMs([&] {
