@@ -7,7 +7,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,92 @@ void gapDetectionWorstCase(benchmark::State &state)
 }
 BENCHMARK(gapDetectionWorstCase)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// Median of a few runs, each the mean of `inner` calls: milliseconds per call.
+double medianMs(const std::function<void()> &work, int inner, int runs = 7)
+{
+    work(); // warm up
+    std::vector<double> samples;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < inner; ++i)
+            work();
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        samples.push_back(spent.count() / inner);
+    }
+    std::nth_element(samples.begin(), samples.begin() + runs / 2, samples.end());
+    return samples[runs / 2];
+}
+
+// One paint of the newest 300 bars out of `barCount`, averages already cached.
+double paintMs(int barCount)
+{
+    ChartViewController c;
+    c.setChartData(barFixtures::snapshotOf(barFixtures::randomWalk(barCount)));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    c.zoom(double(ChartViewController::initialVisibleCount) / ChartViewController::maxVisibleCount);
+    c.setOptions(ChartViewOptions().withSubIndicator(SubIndicator::vol).withMaPeriods(allAverages));
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const double ms = medianMs([&] {
+        QPainter p(&image);
+        KLineChartPainter(c).paintChart(p, QSizeF(image.size()));
+    }, 20);
+    std::printf("paint 1280x800, %d bars shown of %d: %.3f ms\n", c.visibleBarCount(), barCount, ms);
+    return ms;
+}
+
+// Points every 50 bars, alternating bottom and top, and zones over three of them.
+ChanDataSnapshot richSnapshot(int barCount, int pointCount, int zoneCount)
+{
+    const QList<ChanBar> bars = barFixtures::randomWalk(barCount);
+    const int step = barCount / pointCount;
+    QList<ChanPoint> points;
+    for (int i = 0; i < pointCount; ++i) {
+        ChanPoint p;
+        p.K2 = bars.at(i * step);
+        p.C1 = i % 2 ? ChanPoint::topFractal : 1;
+        p.Q = i % 2 == 0;
+        p.S = i % 3 == 0 ? QStringLiteral("C2") : QString();
+        p.F = QStringLiteral("A1");
+        points.append(p);
+    }
+    QList<PivotZoneGroup> zones;
+    const int zoneStep = pointCount / zoneCount;
+    for (int z = 0; z < zoneCount; ++z) {
+        const int first = z * zoneStep;
+        PivotZoneGroup g;
+        g.zsLst = {points.at(first), points.at(first + 1), points.at(first + 2)};
+        g.BD = points.at(first);
+        g.CE = points.at(first + 2);
+        zones.append(g);
+    }
+    return barFixtures::snapshotOf(bars, points, zones);
+}
+
+void reportPaintRatio()
+{
+    const double large = paintMs(100000);
+    const double small = paintMs(1000);
+    const double ratio = large / small;
+    std::printf("ratio paint 100000/1000 bars = %.2f (target <= 1.2)%s\n", ratio, ratio <= 1.2 ? "" : "  MISSED");
+}
+
+void reportSetChartData()
+{
+    const ChanDataSnapshot snapshot = richSnapshot(100000, 2000, 300);
+    ChartViewController c;
+    const double withScan = medianMs([&] {
+        c.setChartData(snapshot);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }, 1);
+    const double alone = medianMs([&] { c.setChartData(snapshot); }, 1);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    std::printf("setChartData 100000 bars, 2000 points, 300 zones: %.3f ms (with background gap scan done: %.3f ms)\n",
+                alone, withScan);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,5 +188,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    reportPaintRatio();
+    reportSetChartData();
     return 0;
 }
