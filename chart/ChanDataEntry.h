@@ -16,6 +16,8 @@
 // a new list here and leaves older snapshots with the old one.
 struct ChanDataEntry {
     std::shared_ptr<QList<ChanBar>> bars = std::make_shared<QList<ChanBar>>();      // oldest first
+    // The bars are in ascending index order, so a merge can find its place by halving.
+    bool barsAscending = true;
     std::shared_ptr<QList<ChanPoint>> points = std::make_shared<QList<ChanPoint>>();
     std::shared_ptr<QList<PivotZoneGroup>> zones = std::make_shared<QList<PivotZoneGroup>>();
     QJsonValue weighting{QJsonValue::Undefined}; // the last weighting payload; undefined: none yet

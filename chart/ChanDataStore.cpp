@@ -1,5 +1,7 @@
 #include "chart/ChanDataStore.h"
 
+#include <algorithm>
+
 #include "chart/JsonField.h"
 #include "core/AppError.h"
 #include "core/Log.h"
@@ -85,6 +87,13 @@ const ChanDataEntry *ChanDataStore::entry(const QString &key) const
     return it == m_entries.constEnd() ? nullptr : &it.value();
 }
 
+namespace {
+bool barsAscending(const QList<ChanBar> &bars)
+{
+    return std::is_sorted(bars.cbegin(), bars.cend(), [](const ChanBar &a, const ChanBar &b) { return a.I < b.I; });
+}
+} // namespace
+
 void ChanDataStore::applyChartPush(const QString &name, const QJsonValue &rawBody, const std::optional<QString> &code)
 {
     const QJsonValue body = decodeTextBody(rawBody);
@@ -105,6 +114,7 @@ void ChanDataStore::applyChartPush(const QString &name, const QJsonValue &rawBod
         if (body.isArray()) {
             auto bars = std::make_shared<QList<ChanBar>>(parsePayload<ChanBar>(body.toArray(), key, kind));
             entry.bars = bars;
+            entry.barsAscending = barsAscending(*bars);
             if (!bars->isEmpty())
                 logLine(chanTag + key + QStringLiteral(" AllChanBars: ") + QString::number(bars->size())
                         + QStringLiteral(" bars, 首条 ") + bars->first().B.I);
@@ -138,18 +148,29 @@ void ChanDataStore::mergeBars(ChanDataEntry &entry, const QString &key, QList<Ch
     QList<ChanBar> &bars = *entry.bars; // in place: snapshot holders see the merge
     const qint64 first = fresh.first().I;
     qsizetype cut = -1;
-    for (qsizetype i = 0; i < bars.size(); ++i) {
-        if (bars.at(i).I >= first) {
-            cut = i;
-            break;
+    if (entry.barsAscending) {
+        // Increments land at the end of long histories: no walk through all of it.
+        const auto at = std::lower_bound(bars.cbegin(), bars.cend(), first,
+                                         [](const ChanBar &bar, qint64 index) { return bar.I < index; });
+        if (at != bars.cend())
+            cut = at - bars.cbegin();
+    } else {
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            if (bars.at(i).I >= first) {
+                cut = i;
+                break;
+            }
         }
     }
     const qsizetype freshCount = fresh.size();
+    const bool freshAscending = barsAscending(fresh);
     if (cut < 0) {
         bars.append(std::move(fresh));
+        entry.barsAscending = entry.barsAscending && freshAscending;
     } else if (cut > 0 || freshCount >= bars.size()) {
         bars.erase(bars.begin() + cut, bars.end());
         bars.append(std::move(fresh));
+        entry.barsAscending = entry.barsAscending && freshAscending;
     } else {
         logLine(chanTag + key + QStringLiteral(" LastChangedKLine: cutIdx=0 但新数据(") + QString::number(freshCount)
                 + QStringLiteral(") < 现有(") + QString::number(bars.size()) + QStringLiteral("), 按索引合并"));
@@ -167,6 +188,7 @@ void ChanDataStore::mergeBars(ChanDataEntry &entry, const QString &key, QList<Ch
                 bars.append(std::move(bar));
             }
         }
+        entry.barsAscending = barsAscending(bars);
     }
     logLine(chanTag + key + QStringLiteral(" LastChangedKLine: +") + QString::number(freshCount)
             + QStringLiteral(" bars (total ") + QString::number(bars.size()) + QLatin1Char(')'));
