@@ -29,24 +29,6 @@ QList<ChanBar> hundredBars()
     return timed(bars);
 }
 
-ChanPoint pointAt(const QList<ChanBar> &bars, int i, bool top, const QString &label = {})
-{
-    ChanPoint p;
-    p.C1 = top ? ChanPoint::topFractal : 1;
-    p.K2 = bars.at(i);
-    p.S = label;
-    return p;
-}
-
-PivotZoneGroup zoneBetween(const QList<ChanBar> &bars, int from, int to, bool bearish)
-{
-    PivotZoneGroup z;
-    z.zsLst = {pointAt(bars, from, true), pointAt(bars, to, false)};
-    z.BD = pointAt(bars, from, bearish);
-    z.CE = pointAt(bars, to, !bearish);
-    return z;
-}
-
 PriceAlert alertAt(double price, const QString &type = QStringLiteral("up"), bool enabled = true)
 {
     PriceAlert a;
