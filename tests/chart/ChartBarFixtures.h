@@ -3,6 +3,7 @@
 // Small hand-made bar lists and snapshots for the controller and painter tests.
 
 #include "chart/ChanDataSnapshot.h"
+#include "chart/PriceAlert.h"
 
 #include <QDateTime>
 #include <QList>
@@ -105,6 +106,15 @@ inline PivotZoneGroup zoneBetween(const QList<ChanBar> &bars, int from, int to, 
     z.BD = pointAt(bars, from, bearish);
     z.CE = pointAt(bars, to, !bearish);
     return z;
+}
+
+inline PriceAlert alertAt(double price, const QString &type = QStringLiteral("up"), bool enabled = true)
+{
+    PriceAlert a;
+    a.price = price;
+    a.type = type;
+    a.enabled = enabled;
+    return a;
 }
 
 inline ChanDataSnapshot snapshotOf(QList<ChanBar> bars, QList<ChanPoint> points = {}, QList<PivotZoneGroup> zones = {})

@@ -29,15 +29,6 @@ QList<ChanBar> hundredBars()
     return timed(bars);
 }
 
-PriceAlert alertAt(double price, const QString &type = QStringLiteral("up"), bool enabled = true)
-{
-    PriceAlert a;
-    a.price = price;
-    a.type = type;
-    a.enabled = enabled;
-    return a;
-}
-
 QImage render(ChartViewController &c)
 {
     QImage image(canvasSize, QImage::Format_RGB32);

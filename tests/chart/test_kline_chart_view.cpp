@@ -50,15 +50,6 @@ struct Chart {
     }
 };
 
-PriceAlert alertAt(double price, const QString &type, bool enabled = true)
-{
-    PriceAlert a;
-    a.price = price;
-    a.type = type;
-    a.enabled = enabled;
-    return a;
-}
-
 } // namespace
 
 class TestKLineChartView : public QObject {
