@@ -2,6 +2,7 @@
 
 class ChartViewController;
 class QPainter;
+class QPointF;
 struct ChartFrame;
 
 // The Chan overlay layers, drawn over the market layers with the same frame.
@@ -18,3 +19,8 @@ enum class ChartOverlayLayer {
 
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
                        const ChartViewController &controller);
+
+// Dashes of the given length separated by gaps along the segment, the last
+// dash cut at the end point; a segment of length 0 draws nothing. Uses the
+// painter's pen.
+void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, double dash, double gap = 3);

@@ -1,5 +1,6 @@
 #include "chart/KLineChartPainter.h"
 
+#include "chart/ChartDrawing.h"
 #include "chart/ChartOverlayPainter.h"
 #include "chart/ChartPalette.h"
 #include "chart/ChartTextFormat.h"
@@ -11,28 +12,9 @@
 #include <limits>
 
 using namespace chartPalette;
+using namespace chartDrawing;
 
 namespace {
-
-QFont labelFont(double pixelSize)
-{
-    QFont font;
-    font.setPixelSize(int(pixelSize));
-    return font;
-}
-
-// Text whose top-left corner is at (x, y).
-void drawTextAt(QPainter &p, double x, double y, const QString &text)
-{
-    p.drawText(QPointF(x, y + QFontMetricsF(p.font()).ascent()), text);
-}
-
-QPen thinPen(const QColor &colour, double width)
-{
-    QPen pen(colour, width);
-    pen.setCapStyle(Qt::FlatCap);
-    return pen;
-}
 
 // A bar of the given width centred on centreX between two ys. Qt hands the
 // blending of a translucent fill taller than about 96 rows to its thread

@@ -2,22 +2,71 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class ChartViewController;
+class QGestureEvent;
+class QNativeGestureEvent;
 
-// The on-screen chart: paints its controller over its whole area and repaints
-// on every change. The controller belongs to the page, not to the view.
+// The on-screen chart: paints its controller over its whole area, repaints on
+// every change, and turns keys, wheel, mouse and gestures into scrolling,
+// zooming, the crosshair and the dragging of alert lines. The controller
+// belongs to the page, not to the view.
 class KLineChartView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double zoomInFactor = 1.15;
+    static constexpr double zoomOutFactor = 0.8695652173913044;
+    static constexpr double lineHitDistance = 8; // an alert line picked by the mouse
+    static constexpr double railSnapDistance = 5; // a dragged line snaps to a pivot rail
+    static constexpr double clickSlop = 5;        // further than this a press is a drag
+
     explicit KLineChartView(ChartViewController *controller, QWidget *parent = nullptr);
 
     ChartViewController *controller() const { return m_controller; }
 
+    // The time key of the bar under the crosshair, absent when it was hidden.
+    std::function<void(std::optional<qint64> timeKey)> onCrosshairTime;
+    // While an alert line is dragged: its type ("up" or "down") and the new price.
+    std::function<void(const QString &type, double price)> onAlertDrag;
+
+    double chartWidth() const { return m_chartWidth; }
+    bool crosshairMode() const { return m_crosshairMode; }
+    // Pixels of one bar for panning.
+    double barWidth() const;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    std::optional<QString> alertLineAt(double y) const;
+    void dragAlertLine(const QPointF &pos);
+    void toggleCrosshair(const QPointF &pos);
+    void showCrosshairAt(const QPointF &pos);
+    void hideCrosshair();
+    void reportCrosshair();
+    void nativeGesture(QNativeGestureEvent *event);
+    void gesture(QGestureEvent *event);
+    void endPointer();
+
     QPointer<ChartViewController> m_controller;
+    double m_chartWidth = 0;
+    bool m_crosshairMode = false;
+    bool m_dragPanning = false;
+    double m_downX = 0;
+    double m_downY = 0;
+    double m_lastPointerX = 0;
+    bool m_moved = false;
+    std::optional<QString> m_pickedLine;
+    double m_lastScale = 1;
+    double m_pinchScale = 1;
+    QPointF m_lastPinchPoint;
 };

@@ -3,6 +3,7 @@
 // Small hand-made bar lists and snapshots for the controller and painter tests.
 
 #include "chart/ChanDataSnapshot.h"
+#include "chart/PriceAlert.h"
 
 #include <QDateTime>
 #include <QList>
@@ -84,6 +85,36 @@ inline QList<ChanBar> randomWalk(int count, quint32 seed = 11)
         bars.append(bar);
     }
     return bars;
+}
+
+// A fractal point at bar i of the list.
+inline ChanPoint pointAt(const QList<ChanBar> &bars, int i, bool top, const QString &label = {})
+{
+    ChanPoint p;
+    p.C1 = top ? ChanPoint::topFractal : 1;
+    p.K2 = bars.at(i);
+    p.S = label;
+    return p;
+}
+
+// A pivot zone from bar `from` to bar `to`: from the high of `from` down to the
+// low of `to` when bearish, else from the low of `from` up to the high of `to`.
+inline PivotZoneGroup zoneBetween(const QList<ChanBar> &bars, int from, int to, bool bearish)
+{
+    PivotZoneGroup z;
+    z.zsLst = {pointAt(bars, from, true), pointAt(bars, to, false)};
+    z.BD = pointAt(bars, from, bearish);
+    z.CE = pointAt(bars, to, !bearish);
+    return z;
+}
+
+inline PriceAlert alertAt(double price, const QString &type = QStringLiteral("up"), bool enabled = true)
+{
+    PriceAlert a;
+    a.price = price;
+    a.type = type;
+    a.enabled = enabled;
+    return a;
 }
 
 inline ChanDataSnapshot snapshotOf(QList<ChanBar> bars, QList<ChanPoint> points = {}, QList<PivotZoneGroup> zones = {})

@@ -137,7 +137,8 @@ private slots:
         ChartViewController c;
         c.setChartData(snapshotOf(tenBars()));
         const ChartFrame f = KLineChartPainter(c).frameFor(QSizeF(canvasSize));
-        const double x = f.x(2) - 0.75 * f.bodyWidth, y = f.y(10.8); // beside the body, inside the highlight
+        // Beside the body, inside the highlight, away from the crosshair lines.
+        const double x = f.x(2) - 0.75 * f.bodyWidth, y = f.y(10.4);
         QCOMPARE(at(render(c), x, y), chartPalette::background());
         c.setCrosshairAt(f.x(2), f.y(10.8), f.chartWidth);
         QCOMPARE(c.crosshairIndex(), std::optional<int>(2));
