@@ -2,6 +2,7 @@
 #include "chart/ChartMerger.h"
 #include "core/Log.h"
 #include "core/UserSession.h"
+#include "devserver/DevCaptcha.h"
 #include "tests/chart/ChartPushFixtures.h"
 #include "tests/core/SocketFixture.h"
 #include "tests/support/TestSupport.h"
@@ -319,7 +320,7 @@ private slots:
         Timings::current().dataConnectAfterLogin = phase == int(Phase::Scheduled) ? 50ms : 60s;
         server().installDefaultHandlers();
         UserSession &user = m_fx->context->get<UserSession>();
-        QVERIFY(outcomeOf(user.login("13800000000", "123456", "1234")).ok());
+        QVERIFY(outcomeOf(user.login("13800000000", "123456", devCaptchaAnswer)).ok());
 
         std::optional<QCoro::Task<bool>> attempt;
         if (phase != int(Phase::Scheduled))

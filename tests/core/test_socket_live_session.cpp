@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/UserSession.h"
 #include "devserver/ChartSeries.h"
+#include "devserver/DevCaptcha.h"
 #include "tests/core/SocketFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,7 +38,7 @@ class TestSocketLiveSession : public QObject {
     bool logIn()
     {
         UserSession &user = m_fx->context->get<UserSession>();
-        if (!outcomeOf(user.login("13800000000", "123456", "1234")).ok())
+        if (!outcomeOf(user.login("13800000000", "123456", devCaptchaAnswer)).ok())
             return false;
         return waitUntil([&] {
             const DevSessions::Session *session = control() ? server().sessions().session(control()) : nullptr;
