@@ -234,7 +234,6 @@ void StockSearchSheet::showBody()
 void StockSearchSheet::fillList()
 {
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, sidePadding);
     column->setSpacing(0);
@@ -263,6 +262,7 @@ void StockSearchSheet::fillList()
     if (QWidget *old = m_list->takeWidget())
         old->deleteLater();
     m_list->setWidget(content);
+    content->setAutoFillBackground(false); // the scroll area turns it on; the panel's colour shows through
 }
 
 bool StockSearchSheet::showsSpinner() const

@@ -141,7 +141,10 @@ private slots:
         QCOMPARE(sheet->extent()->min, 0.5);
         QCOMPARE(sheet->extent()->max, 0.95);
         QCOMPARE(m_sheet->keywordField()->placeholderText(), QStringLiteral("输入股票代码或名称 (如 603121 / 贵州茅台)"));
-        QVERIFY(m_sheet->findChild<QLabel *>() && m_sheet->findChild<QLabel *>()->text() == QStringLiteral("搜索股票"));
+        QStringList texts;
+        for (const QLabel *label : m_sheet->header()->findChildren<QLabel *>())
+            texts.append(label->text());
+        QCOMPARE(texts, QStringList{QStringLiteral("搜索股票")});
     }
 
     void hotStocksShownOnOpening()
