@@ -1,7 +1,7 @@
 #include "screens/StockSearch.h"
 
 #include "core/AppError.h"
-#include "core/JsonRead.h"
+#include "core/JsonField.h"
 #include "core/SocketService.h"
 #include "core/Timings.h"
 #include "core/UnescapeUnicode.h"
@@ -16,9 +16,9 @@ namespace {
 // The first of the two spellings that is present; throws when one holds the wrong type.
 QString textOf(const QJsonObject &object, QLatin1StringView first, QLatin1StringView second)
 {
-    if (auto value = jsonRead::optionalText(object, first))
+    if (auto value = jsonField::readOptionalText(object, first))
         return *value;
-    return jsonRead::text(object, second);
+    return jsonField::readText(object, second);
 }
 
 // Each element through read; one that is not an object, or that read throws on, voids the list.
@@ -69,9 +69,9 @@ QList<StockRef> parseStockRefs(const QJsonValue &body)
 QList<HotStock> parseHotStocks(const QJsonValue &body)
 {
     return readList<HotStock>(body, [](const QJsonObject &o) {
-        std::optional<qint64> count = jsonRead::optionalInteger(o, QLatin1StringView("count"));
+        std::optional<qint64> count = jsonField::readOptionalInteger(o, QLatin1StringView("count"));
         if (!count)
-            count = jsonRead::integer(o, QLatin1StringView("Count"));
+            count = jsonField::readInteger(o, QLatin1StringView("Count"));
         return HotStock{
             .code = textOf(o, QLatin1StringView("code"), QLatin1StringView("Code")),
             .name = unescapeUnicode(textOf(o, QLatin1StringView("name"), QLatin1StringView("Name"))),
