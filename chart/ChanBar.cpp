@@ -1,6 +1,6 @@
 #include "chart/ChanBar.h"
 
-#include "chart/JsonField.h"
+#include "core/JsonField.h"
 
 ChanBar ChanBar::fromJson(const QJsonObject &o)
 {

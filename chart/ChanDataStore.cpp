@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chart/JsonField.h"
+#include "core/JsonField.h"
 #include "core/AppError.h"
 #include "core/Log.h"
 #include "core/OrderedJson.h"

@@ -1,6 +1,6 @@
 #include "chart/ChanPoint.h"
 
-#include "chart/JsonField.h"
+#include "core/JsonField.h"
 
 ChanPoint ChanPoint::fromJson(const QJsonObject &o)
 {

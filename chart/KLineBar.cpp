@@ -1,6 +1,6 @@
 #include "chart/KLineBar.h"
 
-#include "chart/JsonField.h"
+#include "core/JsonField.h"
 
 #include <QDateTime>
 #include <ctime>

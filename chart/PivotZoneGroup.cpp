@@ -1,6 +1,6 @@
 #include "chart/PivotZoneGroup.h"
 
-#include "chart/JsonField.h"
+#include "core/JsonField.h"
 
 PivotZoneGroup PivotZoneGroup::fromJson(const QJsonObject &o)
 {

@@ -1,6 +1,6 @@
 #include "chart/PriceAlert.h"
 
-#include "chart/JsonField.h"
+#include "core/JsonField.h"
 #include "core/OrderedJson.h"
 
 #include <cmath>

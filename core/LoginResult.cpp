@@ -1,15 +1,15 @@
 #include "core/LoginResult.h"
 
-#include "core/JsonRead.h"
+#include "core/JsonField.h"
 
 LoginResult LoginResult::fromBody(const QJsonObject &body)
 {
     LoginResult r;
-    r.count = jsonRead::integer(body, QLatin1StringView("count"));
-    r.token = jsonRead::text(body, QLatin1StringView("reloadtoken"));
-    r.phone = jsonRead::optionalText(body, QLatin1StringView("phone"));
-    r.personId = jsonRead::optionalInteger(body, QLatin1StringView("personId"));
-    r.account = jsonRead::optionalText(body, QLatin1StringView("account"));
-    r.yaoqin = jsonRead::integer(body, QLatin1StringView("yaoqin"));
+    r.count = jsonField::readInteger(body, QLatin1StringView("count"));
+    r.token = jsonField::readText(body, QLatin1StringView("reloadtoken"));
+    r.phone = jsonField::readOptionalText(body, QLatin1StringView("phone"));
+    r.personId = jsonField::readOptionalInteger(body, QLatin1StringView("personId"));
+    r.account = jsonField::readOptionalText(body, QLatin1StringView("account"));
+    r.yaoqin = jsonField::readInteger(body, QLatin1StringView("yaoqin"));
     return r;
 }

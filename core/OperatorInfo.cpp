@@ -1,14 +1,14 @@
 #include "core/OperatorInfo.h"
 
-#include "core/JsonRead.h"
+#include "core/JsonField.h"
 
 OperatorInfo OperatorInfo::fromJson(const QJsonObject &object)
 {
     OperatorInfo o;
-    o.account = jsonRead::text(object, QLatin1StringView("account"));
-    o.qx = jsonRead::text(object, QLatin1StringView("qx"));
-    o.aid = jsonRead::integer(object, QLatin1StringView("aid"));
-    o.token = jsonRead::text(object, QLatin1StringView("token"));
+    o.account = jsonField::readText(object, QLatin1StringView("account"));
+    o.qx = jsonField::readText(object, QLatin1StringView("qx"));
+    o.aid = jsonField::readInteger(object, QLatin1StringView("aid"));
+    o.token = jsonField::readText(object, QLatin1StringView("token"));
     return o;
 }
 

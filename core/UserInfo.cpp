@@ -1,19 +1,19 @@
 #include "core/UserInfo.h"
 
-#include "core/JsonRead.h"
+#include "core/JsonField.h"
 #include "core/LoginResult.h"
 #include "core/ReLoginRecord.h"
 
 UserInfo UserInfo::fromJson(const QJsonObject &object)
 {
     UserInfo u;
-    u.phone = jsonRead::text(object, QLatin1StringView("phone"));
-    u.token = jsonRead::text(object, QLatin1StringView("token"));
-    u.codeCount = jsonRead::integer(object, QLatin1StringView("codeCount"));
-    u.maxCodeCount = jsonRead::integer(object, QLatin1StringView("maxCodeCount"));
-    u.personId = jsonRead::optionalInteger(object, QLatin1StringView("personId"));
-    u.account = jsonRead::optionalText(object, QLatin1StringView("account"));
-    u.yaoqin = jsonRead::integer(object, QLatin1StringView("yaoqin"));
+    u.phone = jsonField::readText(object, QLatin1StringView("phone"));
+    u.token = jsonField::readText(object, QLatin1StringView("token"));
+    u.codeCount = jsonField::readInteger(object, QLatin1StringView("codeCount"));
+    u.maxCodeCount = jsonField::readInteger(object, QLatin1StringView("maxCodeCount"));
+    u.personId = jsonField::readOptionalInteger(object, QLatin1StringView("personId"));
+    u.account = jsonField::readOptionalText(object, QLatin1StringView("account"));
+    u.yaoqin = jsonField::readInteger(object, QLatin1StringView("yaoqin"));
     return u;
 }
 

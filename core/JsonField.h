@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-// Typed reads of one key of a pushed chart object. Absent and null give the
-// default; any other JSON type than the expected one throws, so that a push of
-// the wrong shape fails as a whole before the store changes anything.
+// Typed reads of one key of a server reply, a push or a stored record. Absent
+// and null give the default; any other JSON type than the expected one throws,
+// so that a push of the wrong shape fails as a whole before anything changes.
 namespace jsonField {
 
 [[noreturn]] inline void typeError(QLatin1StringView key, const char *expected)
@@ -43,10 +43,12 @@ inline std::optional<double> readOptionalDouble(const QJsonObject &o, QLatin1Str
 
 inline double readDouble(const QJsonObject &o, QLatin1StringView key) { return readOptionalDouble(o, key).value_or(0); }
 
-inline qint64 readInteger(const QJsonObject &o, QLatin1StringView key)
+inline std::optional<qint64> readOptionalInteger(const QJsonObject &o, QLatin1StringView key)
 {
-    return readOptional(o, key, "integer", isInteger, [](const QJsonValue &v) { return v.toInteger(); }).value_or(0);
+    return readOptional(o, key, "integer", isInteger, [](const QJsonValue &v) { return v.toInteger(); });
 }
+
+inline qint64 readInteger(const QJsonObject &o, QLatin1StringView key) { return readOptionalInteger(o, key).value_or(0); }
 
 inline std::optional<QString> readOptionalText(const QJsonObject &o, QLatin1StringView key)
 {
