@@ -5,37 +5,17 @@
 #include "chart/KLineControlRow.h"
 #include "chart/KLineCrosshairInfoBar.h"
 #include "chart/KLinePalette.h"
-#include "core/Log.h"
-#include "core/Theme.h"
+#include "chart/KLineRoundButton.h"
+#include "core/Guarded.h"
 
 #include <QResizeEvent>
 #include <QToolButton>
 
 namespace {
 
-QToolButton *cornerButton(const QString &text, const QString &name, QWidget *parent)
+QString failed(const QString &what)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setFixedSize(28, 28);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Theme::font(13, QFont::Bold));
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px; }")
-                              .arg(klinePalette::secondaryText().name(),
-                                   klinePalette::withAlpha(klinePalette::panel(), 0.85).name(QColor::HexArgb),
-                                   klinePalette::divider().name()));
-    return button;
-}
-
-void guarded(const char *what, const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        logLine(QStringLiteral("[kline] %1 failed: ").arg(QLatin1String(what)) + QString::fromUtf8(e.what()));
-    }
+    return QStringLiteral("[kline] ") + what + QStringLiteral(" failed: ");
 }
 
 } // namespace
@@ -46,14 +26,14 @@ KLineChartPane::KLineChartPane(ChartViewController *controller, QWidget *parent)
     setObjectName(QStringLiteral("chartPane"));
     m_view = new KLineChartView(controller, this);
     m_infoBar = new KLineCrosshairInfoBar(controller, this);
-    m_help = cornerButton(QStringLiteral("?"), QStringLiteral("helpButton"), this);
+    m_help = makeKLineRoundButton(QStringLiteral("?"), QStringLiteral("helpButton"), 28, klinePalette::secondaryText(), this);
     m_help->setToolTip(QStringLiteral("帮助"));
     m_controls = new KLineControlRow(this);
-    m_subChart = cornerButton(QString(), QStringLiteral("subChartSwitch"), this);
+    m_subChart = makeKLineRoundButton(QString(), QStringLiteral("subChartSwitch"), 28, klinePalette::secondaryText(), this);
 
-    connect(m_help, &QToolButton::clicked, this, [this] { guarded("help", [this] { if (onHelp) onHelp(); }); });
+    connect(m_help, &QToolButton::clicked, this, [this] { guarded(failed(QStringLiteral("help")), [this] { if (onHelp) onHelp(); }); });
     connect(m_subChart, &QToolButton::clicked, this, [this] {
-        guarded("sub-chart switch", [this] {
+        guarded(failed(QStringLiteral("sub-chart switch")), [this] {
             if (!m_controller)
                 return;
             const ChartViewOptions &o = m_controller->options();
@@ -62,7 +42,7 @@ KLineChartPane::KLineChartPane(ChartViewController *controller, QWidget *parent)
         });
     });
     connect(m_controls, &KLineControlRow::collapseToggled, this,
-            [this] { guarded("controls", [this] { if (onControlsToggled) onControlsToggled(); }); });
+            [this] { guarded(failed(QStringLiteral("controls")), [this] { if (onControlsToggled) onControlsToggled(); }); });
     // Pan by whole bars: one bar counts as one pixel here.
     connect(m_controls, &KLineControlRow::panLeft, this, [this] { if (m_controller) m_controller->pan(-panBars, 1); });
     connect(m_controls, &KLineControlRow::panRight, this, [this] { if (m_controller) m_controller->pan(panBars, 1); });

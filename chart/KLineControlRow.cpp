@@ -1,7 +1,7 @@
 #include "chart/KLineControlRow.h"
 
 #include "chart/KLinePalette.h"
-#include "core/Theme.h"
+#include "chart/KLineRoundButton.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -9,18 +9,7 @@
 namespace {
 QToolButton *roundButton(const QString &glyph, const QString &name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(glyph);
-    button->setFixedSize(30, 30);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Theme::font(15, QFont::Bold));
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %3; border-radius: 15px; }")
-                              .arg(klinePalette::accent().name(),
-                                   klinePalette::withAlpha(klinePalette::panel(), 0.85).name(QColor::HexArgb),
-                                   klinePalette::divider().name()));
-    return button;
+    return makeKLineRoundButton(glyph, name, 30, klinePalette::accent(), parent);
 }
 } // namespace
 

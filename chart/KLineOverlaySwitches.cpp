@@ -4,7 +4,7 @@
 #include "chart/ChartViewController.h"
 #include "chart/KLineChipButton.h"
 #include "chart/KLinePalette.h"
-#include "core/Log.h"
+#include "core/Guarded.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,15 +32,7 @@ KLineChipButton *makeAverageChip(int period, QWidget *parent)
     return chip;
 }
 
-// Runs a button's action; nothing may leave a slot.
-void guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        logLine(QStringLiteral("[kline] overlay switch failed: ") + QString::fromUtf8(e.what()));
-    }
-}
+const QString switchFailed = QStringLiteral("[kline] overlay switch failed: ");
 
 } // namespace
 
@@ -57,11 +49,11 @@ KLineOverlaySwitches::KLineOverlaySwitches(ChartViewController *controller, QWid
     m_alert = makeSwitch(QStringLiteral("预警"), QStringLiteral("alertSwitch"), this);
     for (KLineChipButton *b : {m_bi, m_zhongShu, m_gap, m_alert})
         row->addWidget(b);
-    connect(m_bi, &QAbstractButton::clicked, this, [this] { guarded([this] { if (m_controller) m_controller->toggleBi(); }); });
+    connect(m_bi, &QAbstractButton::clicked, this, [this] { guarded(switchFailed, [this] { if (m_controller) m_controller->toggleBi(); }); });
     connect(m_zhongShu, &QAbstractButton::clicked, this,
-            [this] { guarded([this] { if (m_controller) m_controller->toggleZhongShu(); }); });
-    connect(m_gap, &QAbstractButton::clicked, this, [this] { guarded([this] { if (m_controller) m_controller->toggleGap(); }); });
-    connect(m_alert, &QAbstractButton::clicked, this, [this] { guarded([this] { if (onAlertSwitch) onAlertSwitch(); }); });
+            [this] { guarded(switchFailed, [this] { if (m_controller) m_controller->toggleZhongShu(); }); });
+    connect(m_gap, &QAbstractButton::clicked, this, [this] { guarded(switchFailed, [this] { if (m_controller) m_controller->toggleGap(); }); });
+    connect(m_alert, &QAbstractButton::clicked, this, [this] { guarded(switchFailed, [this] { if (onAlertSwitch) onAlertSwitch(); }); });
 
     auto *divider = new QFrame(this);
     divider->setFixedSize(1, 16);
@@ -70,7 +62,7 @@ KLineOverlaySwitches::KLineOverlaySwitches(ChartViewController *controller, QWid
 
     for (int period : averagePeriods) {
         KLineChipButton *chip = makeAverageChip(period, this);
-        connect(chip, &QAbstractButton::clicked, this, [this, period] { guarded([this, period] { toggleAverage(period); }); });
+        connect(chip, &QAbstractButton::clicked, this, [this, period] { guarded(switchFailed, [this, period] { toggleAverage(period); }); });
         row->addWidget(chip);
         m_averages.insert(period, chip);
     }

@@ -13,6 +13,7 @@
 #include "chart/PriceAlertStore.h"
 #include "core/AppContext.h"
 #include "core/AppError.h"
+#include "core/Guarded.h"
 #include "core/Log.h"
 #include "core/ProgressSpinner.h"
 #include "core/QuoteService.h"
@@ -41,14 +42,10 @@ QString encoded(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-// Runs a handler of a button, timer or listener; nothing may leave it.
-void guarded(const QString &what, const std::function<void()> &action)
+// The log prefix of a failed handler.
+QString failed(const QString &what)
 {
-    try {
-        action();
-    } catch (const std::exception &e) {
-        logLine(tag + what + QStringLiteral(" failed: ") + errorText(e));
-    }
+    return tag + what + QStringLiteral(" failed: ");
 }
 
 } // namespace
@@ -94,15 +91,15 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     switcher->watchlist = m_sources.watchlist;
     switcher->currentCode = m_state.code;
     connect(switcher, &KLineStockSwitcher::stockChosen, this,
-            [this](const QString &chosen) { guarded(QStringLiteral("switchStock"), [&] { switchStock(chosen); }); });
+            [this](const QString &chosen) { guarded(failed(QStringLiteral("switchStock")), [&] { switchStock(chosen); }); });
     connect(m_appBar, &KLineAppBar::backPressed, this, [this] {
-        guarded(QStringLiteral("back"), [] { AppContext::instance().get<Router>().pop(); });
+        guarded(failed(QStringLiteral("back")), [] { AppContext::instance().get<Router>().pop(); });
     });
     connect(m_appBar, &KLineAppBar::refreshPressed, this, [this] { spawn(refreshChart(), tag + QStringLiteral("refresh error: ")); });
-    connect(m_appBar, &KLineAppBar::dualViewPressed, this, [this] { guarded(QStringLiteral("dual view"), [this] { cycleDualView(); }); });
-    connect(m_appBar, &KLineAppBar::aiPressed, this, [this] { guarded(QStringLiteral("AI page"), [this] { openAiPage(); }); });
+    connect(m_appBar, &KLineAppBar::dualViewPressed, this, [this] { guarded(failed(QStringLiteral("dual view")), [this] { cycleDualView(); }); });
+    connect(m_appBar, &KLineAppBar::aiPressed, this, [this] { guarded(failed(QStringLiteral("AI page")), [this] { openAiPage(); }); });
     connect(m_periodBar, &KLinePeriodBar::periodChosen, this,
-            [this](const QString &period) { guarded(QStringLiteral("setMainPeriod"), [&] { setMainPeriod(period); }); });
+            [this](const QString &period) { guarded(failed(QStringLiteral("setMainPeriod")), [&] { setMainPeriod(period); }); });
     m_overlays->onAlertSwitch = [this] { openStockAlertDialog(); };
 
     KLineChartView *view = m_mainPane->chartView();
@@ -156,7 +153,7 @@ void KLinePage::showEvent(QShowEvent *event)
     m_startScheduled = true;
     // After the first frame, when the router has put this page on its stack.
     QTimer::singleShot(0, this, [this] {
-        guarded(QStringLiteral("start"), [this] { m_appBar->setBackVisible(AppContext::instance().get<Router>().canPop()); });
+        guarded(failed(QStringLiteral("start")), [this] { m_appBar->setBackVisible(AppContext::instance().get<Router>().canPop()); });
         spawn(startKLinePage(), tag + QStringLiteral("start error: "));
     });
 }
@@ -187,7 +184,7 @@ QCoro::Task<> KLinePage::startKLinePage()
     m_state.store = &socket.chartStore();
     m_state.store->setCurrentStock(code);
     m_removeStoreListener = m_state.store->addChangeListener(
-        [this] { guarded(QStringLiteral("store listener"), [this] { onStoreChanged(); }); });
+        [this] { guarded(failed(QStringLiteral("store listener")), [this] { onStoreChanged(); }); });
 
     std::optional<QString> failure;
     try {
@@ -223,7 +220,7 @@ void KLinePage::startLoadingTimeout(bool afterRefresh)
             logLine(tag + QStringLiteral("loading timeout, forcing hide"));
         }
         m_state.mainLoading = false;
-        guarded(QStringLiteral("loading timeout"), [this] { rebuild(); });
+        guarded(failed(QStringLiteral("loading timeout")), [this] { rebuild(); });
     });
 }
 
@@ -234,7 +231,7 @@ void KLinePage::startQuoteTimer()
     m_state.quoteTimer = new QTimer(this);
     m_state.quoteTimer->setInterval(Timings::current().klineQuoteInterval);
     connect(m_state.quoteTimer, &QTimer::timeout, this, [this] {
-        guarded(QStringLiteral("quote timer"), [this] {
+        guarded(failed(QStringLiteral("quote timer")), [this] {
             if (m_sources.isTradingHours && m_sources.isTradingHours())
                 spawn(fetchStockInfo(), tag + QStringLiteral("fetchStockInfo error: "));
         });

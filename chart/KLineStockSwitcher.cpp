@@ -1,7 +1,7 @@
 #include "chart/KLineStockSwitcher.h"
 
 #include "chart/KLinePalette.h"
-#include "core/Log.h"
+#include "core/Guarded.h"
 #include "core/NumberFormat.h"
 #include "core/Theme.h"
 
@@ -29,12 +29,7 @@ protected:
     {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
             return;
-        // The menu and this item go away with the choice; nothing may leave the handler.
-        try {
-            m_choose();
-        } catch (const std::exception &e) {
-            logLine(QStringLiteral("[kline] switchStock failed: ") + QString::fromUtf8(e.what()));
-        }
+        guarded(QStringLiteral("[kline] switchStock failed: "), m_choose);
     }
 
     void paintEvent(QPaintEvent *) override
@@ -107,13 +102,8 @@ KLineStockSwitcher::KLineStockSwitcher(QWidget *parent) : QToolButton(parent)
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(true);
     setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(klinePalette::secondaryText().name()));
-    connect(this, &QToolButton::clicked, this, [this] {
-        try {
-            openMenu();
-        } catch (const std::exception &e) {
-            logLine(QStringLiteral("[kline] stock switcher failed: ") + QString::fromUtf8(e.what()));
-        }
-    });
+    connect(this, &QToolButton::clicked, this,
+            [this] { guarded(QStringLiteral("[kline] stock switcher failed: "), [this] { openMenu(); }); });
 }
 
 void KLineStockSwitcher::openMenu()

@@ -13,29 +13,28 @@
 #include "chart/KLineStockSwitcher.h"
 #include "core/AppContext.h"
 #include "core/Log.h"
-#include "core/PlatformChannels.h"
 #include "core/Router.h"
 #include "core/Settings.h"
 #include "core/SocketService.h"
 #include "core/StorageService.h"
 #include "core/Timings.h"
 #include "devserver/ChartPushWriter.h"
+#include "devserver/DevCaptcha.h"
 #include "devserver/DevServer.h"
 #include "devserver/QuoteHttpServer.h"
-#include "host/MemorySecretStore.h"
-#include "host/PreferencesPlugin.h"
 #include "screens/UserScreens.h"
+#include "tests/core/SocketFixture.h"
 #include "screens/WatchlistNotifier.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -63,10 +62,10 @@ ChanBar barOf(double open, double close, const QString &time = QStringLiteral("2
 class TestKLinePage : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<SocketFixture> m_fixture;
+    DevServer *m_server = nullptr;
+    AppContext *m_context = nullptr;
     std::unique_ptr<QuoteHttpServer> m_quotes;
-    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QMainWindow> m_window;
 
     Router &router() { return m_context->get<Router>(); }
@@ -76,7 +75,7 @@ class TestKLinePage : public QObject {
 
     void logIn()
     {
-        const auto outcome = outcomeOf(socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), QStringLiteral("ab12")));
+        const auto outcome = outcomeOf(socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), devCaptchaAnswer));
         QVERIFY2(outcome.ok(), qPrintable(outcome.error.value_or(QString())));
     }
 
@@ -153,29 +152,17 @@ class TestKLinePage : public QObject {
 private slots:
     void init()
     {
-        Timings::current() = Timings();
-        Timings::current().openFallback = 60s;
+        m_fixture = std::make_unique<SocketFixture>();
+        m_server = m_fixture->server.get();
+        m_context = m_fixture->context.get();
+        m_server->installDefaultHandlers();
         Timings::current().loginBeforeSend = 0ms;
         Timings::current().dataConnectAfterLogin = 60s; // chart pushes stay on the control channel
         Timings::current().focusDebounce = 10ms;
         Timings::current().mergerFlush = 20ms;
-
-        m_server = std::make_unique<DevServer>();
-        QVERIFY(m_server->listen());
-        m_server->installDefaultHandlers();
-        Settings::current().serverUrl = m_server->url().toString();
         m_quotes = std::make_unique<QuoteHttpServer>();
         QVERIFY(m_quotes->listen());
         Settings::current().quoteUrl = m_quotes->url();
-
-        QFile::remove(m_dir.filePath(QStringLiteral("preferences.json")));
-        PlatformChannels::instance().registerChannel(
-            channels::preferences,
-            PreferencesPlugin::handler(std::make_shared<PreferencesPlugin>(m_dir.filePath(QStringLiteral("preferences.json")),
-                                                                           std::make_shared<MemorySecretStore>())));
-        m_context = std::make_unique<AppContext>();
-        AppContext::setInstance(m_context.get());
-        QCoro::waitFor(StorageService::instance().init());
 
         router().isUserLoggedIn = [] { return true; };
         registerUserScreens(router());
@@ -189,11 +176,8 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        m_context.reset();
+        m_fixture.reset();
         m_quotes.reset();
-        m_server.reset();
-        PlatformChannels::instance().unregisterChannel(channels::preferences);
-        Timings::current() = Timings();
     }
 
     void opensSubscribesAndFillsFromPushes()
@@ -673,11 +657,8 @@ private slots:
         QVERIFY(info->text().contains(QStringLiteral(" 收 ") + QString::number(bar.B.C, 'f', 2)));
 
         // The page with a full chart, as a picture next to the build.
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QVERIFY(QDir().mkpath(folder));
-        const QString file = folder + QStringLiteral("/kline_page.png");
-        QFile::remove(file);
-        QVERIFY(page->grab().save(file));
+        const QString file = saveScreenshot(page->grab().toImage(), QStringLiteral("kline_page"));
+        QVERIFY(!file.isEmpty());
         QVERIFY(QFileInfo(file).size() > 10000);
     }
 
