@@ -11,6 +11,7 @@
 #include "chart/KLinePeriodBar.h"
 #include "chart/KLineQuoteRow.h"
 #include "chart/KLineStockSwitcher.h"
+#include "chart/PriceAlertStore.h"
 #include "core/AppContext.h"
 #include "core/Log.h"
 #include "core/Router.h"
@@ -581,6 +582,31 @@ private slots:
         QCOMPARE(c.options().subIndicator(), SubIndicator::vol);
         QCOMPARE(page->mainPane()->subChartSwitch()->text(), QStringLiteral("V"));
         QVERIFY(!overlays->alertSwitch()->isLit());
+    }
+
+    void alertsReachTheChartAndDraggedLinesAreStored()
+    {
+        logIn();
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        const double last = m_server->sessions().charts().series(QStringLiteral("sh600000"), 3).bars().last().B.C;
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("up"), last));
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        ChartViewController &c = *page->state().mainController;
+        QCOMPARE(c.alerts().size(), 1);
+        QVERIFY(page->overlaySwitches()->alertSwitch()->isLit());
+
+        KLineChartView *view = page->mainPane()->chartView();
+        QVERIFY(waitUntil([&] { return view->isVisible(); }));
+        view->grab(); // paints, so that the controller knows where the line is
+        const ChartGeometry &g = c.geometry();
+        const int lineY = int(g.top + (1 - (last - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight);
+        const int target = int(g.top + g.mainHeight * 0.1);
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(view->width() / 3, lineY));
+        QTest::mouseMove(view, QPoint(view->width() / 3, target));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() / 3, target));
+        QVERIFY(waitUntil([&] { return c.alerts().size() == 1 && c.alerts().first().price > last; }));
+        QCOMPARE(alerts.alertsForCode(QStringLiteral("sh600000")), c.alerts());
     }
 
     void aiButtonOpensTheAiPage()
