@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -126,7 +127,7 @@ StockSearchSheet::StockSearchSheet(PickCallback onPick, QWidget *parent)
     connect(m_debounce, &QTimer::timeout, this, [this] {
         spawn(search(m_field->text().trimmed()), QStringLiteral("[search] "));
     });
-    connect(&watchlist(), &WatchlistNotifier::changed, this, &StockSearchSheet::showBody);
+    connect(&watchlist(), &WatchlistNotifier::changed, this, &StockSearchSheet::onWatchlistChanged);
 
     showBody();
     // After the first frame, like every screen's first load.
@@ -153,6 +154,9 @@ void StockSearchSheet::onKeywordChanged(const QString &text)
         m_debounce->start(Timings::current().searchDebounce);
         return;
     }
+    // A search still under way loses the body to the hot stocks.
+    ++m_searchSerial;
+    m_loading = false;
     m_results.clear();
     m_searched = false;
     showBody();
@@ -238,6 +242,8 @@ void StockSearchSheet::fillList()
     column->setContentsMargins(0, 0, 0, sidePadding);
     column->setSpacing(0);
     m_hotHeading = nullptr;
+    m_rows.clear();
+    m_rowCodes.clear();
     const WatchlistNotifier &list = watchlist();
     if (!m_searched) {
         m_hotHeading = new QLabel(QStringLiteral("热门股票"), content);
@@ -247,6 +253,8 @@ void StockSearchSheet::fillList()
         column->addWidget(m_hotHeading);
         for (const HotStock &stock : m_hotStocks) {
             auto *row = StockSearchRow::forHotStock(stock, list.containsCode(stock.code), content);
+            m_rows.append(row);
+            m_rowCodes.append(stock.code);
             connect(row, &StockSearchRow::picked, this,
                     [this, stock] { pick(StockRef{.market = QString(), .code = stock.code, .name = stock.name}); });
             column->addWidget(row);
@@ -254,6 +262,8 @@ void StockSearchSheet::fillList()
     } else {
         for (const StockRef &stock : m_results) {
             auto *row = StockSearchRow::forResult(stock, list.containsCode(stock.market + stock.code), content);
+            m_rows.append(row);
+            m_rowCodes.append(stock.market + stock.code);
             connect(row, &StockSearchRow::picked, this, [this, stock] { pick(stock); });
             column->addWidget(row);
         }
@@ -263,6 +273,24 @@ void StockSearchSheet::fillList()
         old->deleteLater();
     m_list->setWidget(content);
     content->setAutoFillBackground(false); // the scroll area turns it on; the panel's colour shows through
+}
+
+void StockSearchSheet::onWatchlistChanged()
+{
+    // Quote refreshes change the watchlist every few seconds: rebuild the
+    // rows only when a subscribed mark changes, and keep the scroll place.
+    if (m_closed || m_body->currentWidget() != m_list)
+        return;
+    const WatchlistNotifier &list = watchlist();
+    bool marksChanged = false;
+    for (qsizetype i = 0; i < m_rows.size() && !marksChanged; ++i)
+        marksChanged = m_rows[i] && m_rows[i]->subscribed() != list.containsCode(m_rowCodes[i]);
+    if (!marksChanged)
+        return;
+    const int scrolled = m_list->verticalScrollBar()->value();
+    fillList();
+    m_list->widget()->adjustSize();
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 bool StockSearchSheet::showsSpinner() const

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -59,6 +60,7 @@ private:
     void onKeywordChanged(const QString &text);
     void showBody();
     void fillList();
+    void onWatchlistChanged();
     void pick(const StockRef &stock);
     QCoro::Task<> loadHotStocks();
     QCoro::Task<> search(QString keyword);
@@ -74,6 +76,9 @@ private:
     EmptyState *m_notFound;
     QScrollArea *m_list;
     QLabel *m_hotHeading = nullptr;
+    // The listed rows and the codes their subscribed marks were taken for.
+    QList<QPointer<StockSearchRow>> m_rows;
+    QStringList m_rowCodes;
     QTimer *m_debounce;
 
     QList<StockRef> m_results;

@@ -164,6 +164,11 @@ private slots:
         QCOMPARE(rows[1], (QStringList{QString(), QStringLiteral("招商银行"), QStringLiteral("600036"), QStringLiteral("已订阅")}));
         QCOMPARE(rows[4], (QStringList{QString(), QStringLiteral("平安银行"), QStringLiteral("sz000001"), QStringLiteral("256人订阅")}));
 
+        // A quote refresh that changes no mark leaves the rows alone.
+        const StockSearchRow *first = m_sheet->shownRows().first();
+        m_fixture->context->get<WatchlistNotifier>().mergeQuotes({});
+        QCOMPARE(m_sheet->shownRows().first(), first);
+
         // A row that joins the watchlist while the sheet is open is marked at once.
         watch(QStringLiteral("sh600519"));
         QCOMPARE(shownRows()[0][3], QStringLiteral("已订阅"));
@@ -208,6 +213,11 @@ private slots:
         type(QStringLiteral("600"));
         QVERIFY(waitUntil([&] { return m_sheet->showsSpinner(); }));
         QVERIFY(!m_sheet->showsHotHeading());
+
+        // Clearing the field brings the hot stocks back without waiting for the answer.
+        QTest::mouseClick(m_sheet->clearButton(), Qt::LeftButton);
+        QVERIFY(!m_sheet->showsSpinner());
+        QVERIFY(m_sheet->showsHotHeading());
     }
 
     void resultRowsAndTheSubscribedMark()
