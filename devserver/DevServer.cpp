@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevSubscriptionRemoval.h"
 
 #include "core/AppError.h"
 #include "core/Log.h"
@@ -54,6 +55,7 @@ void DevServer::installDefaultHandlers()
     });
     m_sessions.install(*this);
     installCaptchaHandler(*this);
+    installSubscriptionRemovalHandler(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

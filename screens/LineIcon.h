@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// The small drawn icons of the user screens, in one colour.
+enum class LineIcon {
+    account,
+    arrowDown,
+    arrowUp,
+    bell,
+    calendar,
+    chevron,
+    dragHandle,
+    gift,
+    list,
+    more,
+    plus,
+    refresh,
+    speaker,
+    starOutline,
+    trash,
+};
+
+QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);
