@@ -362,20 +362,29 @@ QCoro::Task<> HomePage::subscribeAndAdd(StockRef picked)
         co_return;
 
     const QString serverCode = toServerCode(code);
+    QCoro::Task<NetSocketMessage> request = context().get<SocketService>().subscribeStock(serverCode);
+    if (!co_await serverConfirms(std::move(request)))
+        co_return;
+    watchlist.addOrUpdate(WatchStock{.code = serverCode, .name = picked.name});
+    showToast(this, QStringLiteral("订阅成功"));
+}
+
+QCoro::Task<bool> HomePage::serverConfirms(QCoro::Task<NetSocketMessage> request)
+{
+    QPointer<HomePage> self(this);
     std::optional<QString> failure;
     try {
-        co_await context().get<SocketService>().subscribeStock(serverCode);
+        co_await std::move(request);
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
     if (!self)
-        co_return;
+        co_return false;
     if (failure) {
         showToast(this, withoutExceptionPrefix(*failure));
-        co_return;
+        co_return false;
     }
-    watchlist.addOrUpdate(WatchStock{.code = serverCode, .name = picked.name});
-    showToast(this, QStringLiteral("订阅成功"));
+    co_return true;
 }
 
 QCoro::Task<> HomePage::unsubscribeStock(WatchStock row)
@@ -401,19 +410,10 @@ QCoro::Task<> HomePage::unsubscribeStock(WatchStock row)
     if (!confirmed || !self)
         co_return;
 
-    std::optional<QString> failure;
     SocketService &socket = context().get<SocketService>();
-    try {
-        co_await socket.deleteCode(row.code);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!self)
+    QCoro::Task<NetSocketMessage> request = socket.deleteCode(row.code);
+    if (!co_await serverConfirms(std::move(request)))
         co_return;
-    if (failure) {
-        showToast(this, withoutExceptionPrefix(*failure));
-        co_return;
-    }
     context().get<WatchlistNotifier>().removeStock(row.code);
     socket.chartStore().removeChartDataForCode(row.code);
     showToast(this, QStringLiteral("已取消订阅"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NetSocketMessage.h"
 #include "core/WatchStock.h"
 #include "screens/HomeMenu.h"
 #include "screens/StockRef.h"
@@ -19,7 +20,6 @@ class QTimer;
 class QToolButton;
 class WatchlistRow;
 class WatchlistTitleRow;
-struct NetSocketMessage;
 
 // "/": the user's desk. An app bar with the connection light, the quote
 // refresh, the alert bell and the menu; the account card; the watchlist rows
@@ -75,6 +75,10 @@ private:
     void rebuild();
     void setEditMode(bool on);
     void setHasNewReply(bool on);
+
+    // Awaits a server request and shows its failure; true when it succeeded
+    // and the page is still shown.
+    QCoro::Task<bool> serverConfirms(QCoro::Task<NetSocketMessage> request);
 
     void afterFirstFrame();
     void startQuoteCycle();

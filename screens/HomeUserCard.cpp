@@ -16,14 +16,6 @@ namespace {
 const QColor gold{0xFF, 0xD7, 0x00};
 constexpr int lineIconSize = 16;
 
-QLabel *iconLabel(LineIcon icon, const QColor &colour, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(lineIcon(icon, colour, size).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
-}
-
 QLabel *textLabel(const QString &objectName, Theme::TextRole role, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -75,7 +67,7 @@ QWidget *HomeUserCard::buildNameLine()
     auto *line = new QWidget;
     auto *row = tightRow(line);
     row->setSpacing(12);
-    row->addWidget(iconLabel(LineIcon::account, Theme::accent, 40, line));
+    row->addWidget(lineIconLabel(LineIcon::account, Theme::accent, 40, line));
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     m_name = textLabel(QStringLiteral("userName"), Theme::TextRole::titleMedium, line);
@@ -98,7 +90,7 @@ QWidget *HomeUserCard::buildQuotaLine()
 {
     auto *line = new QWidget;
     auto *row = tightRow(line);
-    row->addWidget(iconLabel(LineIcon::calendar, Theme::textSecondary, lineIconSize, line));
+    row->addWidget(lineIconLabel(LineIcon::calendar, Theme::textSecondary, lineIconSize, line));
     m_quota = textLabel(QStringLiteral("userQuota"), Theme::TextRole::bodyMedium, line);
     row->addWidget(m_quota, 1);
     m_broadcastChip = new QPushButton(QStringLiteral("大盘播报"), line);
@@ -122,7 +114,7 @@ QWidget *HomeUserCard::buildInvitationLine()
 {
     m_invitationLine = new QWidget;
     auto *row = tightRow(m_invitationLine);
-    row->addWidget(iconLabel(LineIcon::gift, gold, lineIconSize, m_invitationLine));
+    row->addWidget(lineIconLabel(LineIcon::gift, gold, lineIconSize, m_invitationLine));
     QLabel *caption = textLabel(QStringLiteral("invitationCaption"), Theme::TextRole::bodyMedium, m_invitationLine);
     caption->setText(QStringLiteral("邀请码："));
     row->addWidget(caption);

@@ -1,5 +1,6 @@
 #include "screens/LineIcon.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -161,4 +162,12 @@ QIcon lineIcon(LineIcon icon, const QColor &colour, int size)
     draw(p, icon, colour);
     p.end();
     return QIcon(pixmap);
+}
+
+QLabel *lineIconLabel(LineIcon icon, const QColor &colour, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(lineIcon(icon, colour, size).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
 }

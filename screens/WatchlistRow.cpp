@@ -23,13 +23,6 @@ QLabel *textLabel(const QString &objectName, const QFont &font, const QColor &co
     return label;
 }
 
-QLabel *iconLabel(LineIcon icon, const QColor &colour, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(lineIcon(icon, colour, size).pixmap(size, size));
-    return label;
-}
-
 QToolButton *iconButton(const QString &objectName, LineIcon icon, const QColor &colour, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -54,7 +47,7 @@ WatchlistRow::WatchlistRow(Actions actions, QWidget *parent) : QWidget(parent), 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    m_handle = iconLabel(LineIcon::dragHandle, Theme::textDim, 20, content);
+    m_handle = lineIconLabel(LineIcon::dragHandle, Theme::textDim, 20, content);
     row->addWidget(m_handle);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -77,7 +70,7 @@ WatchlistRow::WatchlistRow(Actions actions, QWidget *parent) : QWidget(parent), 
         quote->addWidget(label);
     }
     row->addWidget(m_quote);
-    m_chevron = iconLabel(LineIcon::chevron, Theme::textDim, 18, content);
+    m_chevron = lineIconLabel(LineIcon::chevron, Theme::textDim, 18, content);
     row->addWidget(m_chevron);
 
     m_editButtons = new QWidget(content);

@@ -14,9 +14,7 @@ WatchlistTitleRow::WatchlistTitleRow(std::function<void()> onToggleEdit, QWidget
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 4);
     row->setSpacing(8);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(lineIcon(LineIcon::list, Theme::accent, 20).pixmap(20, 20));
-    row->addWidget(icon);
+    row->addWidget(lineIconLabel(LineIcon::list, Theme::accent, 20, this));
 
     m_title->setObjectName(QStringLiteral("watchlistTitle"));
     m_title->setTextFormat(Qt::PlainText);

@@ -116,7 +116,8 @@ private slots:
         QCOMPARE(first.addedAt, now);
         QCOMPARE(list.rows()[1].addedAt, now + 5);
         QTest::qWait(0);
-        QCOMPARE(storedRows(), list.rows());
+        const QList<WatchStock> shown = list.rows(); // the restart below ends this notifier
+        QCOMPARE(storedRows(), shown);
     }
 
     void mergeQuotesSavesOnlyForNewNames_data()
