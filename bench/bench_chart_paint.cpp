@@ -1,3 +1,4 @@
+#include "chart/ChartFrame.h"
 #include "chart/ChartViewController.h"
 #include "chart/KLineChartPainter.h"
 #include "chart/PriceGap.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -163,6 +165,51 @@ void reportPaintRatio()
     std::printf("ratio paint 100000/1000 bars = %.2f (target <= 1.2)%s\n", ratio, ratio <= 1.2 ? "" : "  MISSED");
 }
 
+// One repaint after a hover move with the crosshair on, 300 bars shown and
+// every overlay on: strokes, markers, pivot boxes, gaps and two alert lines.
+double hoverRepaintMs(int barCount, int pointCount)
+{
+    ChartViewController c;
+    c.setChartData(richSnapshot(barCount, pointCount, pointCount * 3 / 20));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    c.zoom(double(ChartViewController::initialVisibleCount) / ChartViewController::maxVisibleCount);
+    c.setOptions(ChartViewOptions().withShowGap(true).withMaPeriods(allAverages));
+    const QList<ChanBar> &bars = c.bars();
+    double lo = bars.at(c.visibleStart()).B.L, hi = bars.at(c.visibleStart()).B.H;
+    for (int i = c.visibleStart(); i < c.visibleEnd(); ++i) {
+        lo = std::min(lo, bars.at(i).B.L);
+        hi = std::max(hi, bars.at(i).B.H);
+    }
+    c.setAlerts({barFixtures::alertAt(hi * 0.98), barFixtures::alertAt(lo * 1.02, QStringLiteral("down"))});
+
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const double chartWidth = image.width() - ChartFrame::priceAxisWidth;
+    c.setChartWidth(chartWidth);
+    {
+        QPainter p(&image);
+        KLineChartPainter(c).paintChart(p, QSizeF(image.size())); // geometry and averages
+    }
+    int step = 0;
+    const double ms = medianMs([&] {
+        ++step;
+        c.setCrosshairAt(std::fmod(37.0 * step, chartWidth), 200 + step % 300, chartWidth);
+        QPainter p(&image);
+        KLineChartPainter(c).paintChart(p, QSizeF(image.size()));
+    }, 20);
+    std::printf("hover repaint 1280x800, %d bars shown of %d, %d points: %.3f ms\n", c.visibleBarCount(), barCount,
+                pointCount, ms);
+    return ms;
+}
+
+void reportHoverRatio()
+{
+    const double large = hoverRepaintMs(100000, 2000);
+    const double small = hoverRepaintMs(1000, 20);
+    const double ratio = large / small;
+    std::printf("ratio hover repaint 100000/1000 bars = %.2f (target <= 1.2)%s\n", ratio, ratio <= 1.2 ? "" : "  MISSED");
+}
+
 void reportSetChartData()
 {
     const ChanDataSnapshot snapshot = richSnapshot(100000, 2000, 300);
@@ -189,6 +236,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     reportPaintRatio();
+    reportHoverRatio();
     reportSetChartData();
     return 0;
 }

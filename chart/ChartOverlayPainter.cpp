@@ -7,7 +7,6 @@
 #include "chart/ChartTextFormat.h"
 #include "chart/ChartViewController.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -16,24 +15,6 @@ using namespace chartDrawing;
 using namespace chartPalette;
 
 namespace {
-
-// Overlays name bars by time key; positions come from all bars, the later one winning.
-QHash<qint64, int> positionsByTime(const QList<ChanBar> &bars)
-{
-    QHash<qint64, int> positions;
-    positions.reserve(bars.size());
-    for (int i = 0; i < bars.size(); ++i) {
-        if (const qint64 key = barTimeKey(bars.at(i)))
-            positions.insert(key, i);
-    }
-    return positions;
-}
-
-std::optional<int> positionOf(const QHash<qint64, int> &positions, qint64 key)
-{
-    const auto it = positions.constFind(key);
-    return it == positions.constEnd() ? std::nullopt : std::optional<int>(it.value());
-}
 
 QList<PriceAlert> enabledAlerts(const ChartViewController &c)
 {
@@ -73,9 +54,8 @@ void drawPivotBoxes(QPainter &p, const ChartFrame &f, const ChartViewController 
     QList<double> alertYs;
     for (const PriceAlert &a : enabledAlerts(c))
         alertYs.append(f.y(a.price));
-    const QHash<qint64, int> positions = positionsByTime(c.bars());
     for (const PivotBox &box : c.pivotBoxes()) {
-        const std::optional<int> s = positionOf(positions, box.startKey), e = positionOf(positions, box.endKey);
+        const std::optional<int> s = c.barPosition(box.startKey), e = c.barPosition(box.endKey);
         if (!s || !e || *e < f.start || *s > f.end)
             continue;
         const double left = f.x(*s) - 4, right = f.x(*e) + 4;
@@ -160,11 +140,10 @@ void drawStrokes(QPainter &p, const ChartFrame &f, const ChartViewController &c)
     const QList<StrokeVertex> &vertices = c.strokeVertices();
     if (vertices.size() < 2)
         return;
-    const QHash<qint64, int> positions = positionsByTime(c.bars());
     p.setFont(labelFont(10, QFont::Bold));
     for (qsizetype j = 0; j + 1 < vertices.size(); ++j) {
         const StrokeVertex &a = vertices.at(j), &b = vertices.at(j + 1);
-        const std::optional<int> pa = positionOf(positions, a.timeKey), pb = positionOf(positions, b.timeKey);
+        const std::optional<int> pa = c.barPosition(a.timeKey), pb = c.barPosition(b.timeKey);
         if (!pa || !pb)
             continue;
         if ((*pa < f.start && *pb < f.start) || (*pa >= f.end && *pb >= f.end))
@@ -190,11 +169,10 @@ void drawPointMarkers(QPainter &p, const ChartFrame &f, const ChartViewControlle
     QList<double> alertYs;
     for (const PriceAlert &a : enabledAlerts(c))
         alertYs.append(f.y(a.price));
-    const QHash<qint64, int> positions = positionsByTime(c.bars());
     const QFont markerFont = labelFont(9), arrowFont = labelFont(7, QFont::Bold);
     for (qsizetype j = 0; j < vertices.size(); ++j) {
         const StrokeVertex &v = vertices.at(j);
-        const std::optional<int> pos = positionOf(positions, v.timeKey);
+        const std::optional<int> pos = c.barPosition(v.timeKey);
         if (!pos || *pos < f.start || *pos >= f.end)
             continue;
         const double yp = f.y(v.price);

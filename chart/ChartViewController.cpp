@@ -34,6 +34,7 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
     // then cannot change the bars under the gaps and averages derived from them.
     m_bars = snapshot.bars ? *snapshot.bars : QList<ChanBar>();
     m_maCache.clear();
+    m_positionsByTime.reset();
     ++m_gapGeneration; // a result still on its way belongs to the old bars
     m_gapScanPending = false;
     const bool inline_ = m_bars.size() <= inlineGapScanLimit;
@@ -221,6 +222,21 @@ std::optional<double> ChartViewController::priceAtY(double y) const
     if (g.maxPrice == g.minPrice || g.mainHeight == 0)
         return std::nullopt;
     return g.maxPrice - (y - g.top) / g.mainHeight * (g.maxPrice - g.minPrice);
+}
+
+std::optional<int> ChartViewController::barPosition(qint64 timeKey) const
+{
+    if (!m_positionsByTime) {
+        QHash<qint64, int> positions;
+        positions.reserve(m_bars.size());
+        for (int i = 0; i < barCount(); ++i) {
+            if (const qint64 key = barTimeKey(m_bars.at(i)))
+                positions.insert(key, i);
+        }
+        m_positionsByTime = std::move(positions);
+    }
+    const auto it = m_positionsByTime->constFind(timeKey);
+    return it == m_positionsByTime->constEnd() ? std::nullopt : std::optional<int>(it.value());
 }
 
 const MovingAverageValues *ChartViewController::cachedMovingAverage(int period) const

@@ -77,6 +77,11 @@ public:
     double chartWidth() const { return m_chartWidth; }
     void setChartWidth(double width) { m_chartWidth = width; }
 
+    // Overlays name bars by time key: the position of the bar with that key
+    // among all bars (the later one when two share it); absent for 0 or an
+    // unknown key. The map is built once per bar list, at its first use.
+    std::optional<int> barPosition(qint64 timeKey) const;
+
     const QList<StrokeVertex> &strokeVertices() const { return m_strokeVertices; }
     const QList<PivotBox> &pivotBoxes() const { return m_pivotBoxes; }
     const QList<PriceGap> &gaps() const { return m_gaps; }
@@ -121,6 +126,8 @@ private:
     QList<PriceAlert> m_alerts;
     ChartGeometry m_geometry;
     QHash<int, MovingAverageValues> m_maCache;
+    // Derived from m_bars alone, so filling it in a const lookup changes nothing visible.
+    mutable std::optional<QHash<qint64, int>> m_positionsByTime;
     GapScan m_backgroundGapScan = detectPriceGaps;
     quint64 m_gapGeneration = 0; // which bar list a gap result belongs to
     bool m_gapScanPending = false;

@@ -148,6 +148,8 @@ void KLineChartView::mousePressEvent(QMouseEvent *event)
     if (!isMouse(event)) {
         // A touch drags the chart by its horizontal movement.
         m_lastPointerX = pos.x();
+        m_touchDown = true;
+        m_touchWasLongPress = false;
         return event->accept();
     }
     m_pickedLine = alertLineAt(pos.y());
@@ -169,7 +171,9 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
     if (m_pickedLine) {
         dragAlertLine(pos);
     } else if (!isMouse(event)) {
-        if (!m_dragPanning && event->buttons() != Qt::NoButton) {
+        if (m_longPress) {
+            showCrosshairAt(pos);
+        } else if (!m_dragPanning && event->buttons() != Qt::NoButton) {
             m_controller->pan(pos.x() - m_lastPointerX, barWidth());
             m_lastPointerX = pos.x();
         }
@@ -196,6 +200,11 @@ void KLineChartView::endPointer()
 {
     m_dragPanning = false;
     m_pickedLine.reset();
+    m_touchDown = false;
+    if (m_longPress) {
+        m_longPress = false;
+        hideCrosshair();
+    }
 }
 
 void KLineChartView::dragAlertLine(const QPointF &pos)
@@ -302,18 +311,22 @@ void KLineChartView::nativeGesture(QNativeGestureEvent *event)
 
 void KLineChartView::gesture(QGestureEvent *event)
 {
-    if (auto *hold = static_cast<QTapAndHoldGesture *>(event->gesture(Qt::TapAndHoldGesture))) {
-        if (hold->state() == Qt::GestureFinished || hold->state() == Qt::GestureCanceled)
-            hideCrosshair();
-        else
-            showCrosshairAt(mapFromGlobal(hold->position()));
+    // Hot spots are screen positions; a tap's position() is not.
+    if (auto *hold = static_cast<QTapAndHoldGesture *>(event->gesture(Qt::TapAndHoldGesture));
+        hold && hold->state() != Qt::GestureCanceled && m_touchDown && !m_longPress) {
+        // Qt finishes the gesture the moment the hold is recognised; the long
+        // press itself lasts until the finger lifts (endPointer). A mouse held
+        // still is no long press: its press and release are the click's.
+        m_longPress = true;
+        m_touchWasLongPress = true;
+        showCrosshairAt(mapFromGlobal(hold->hotSpot()));
     }
     if (auto *tap = static_cast<QTapGesture *>(event->gesture(Qt::TapGesture));
-        tap && tap->state() == Qt::GestureFinished) {
+        tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress) {
         // Mouse taps are clicks, handled on button release.
         setFocus(Qt::OtherFocusReason);
         if (!m_controller->crosshairVisible())
-            showCrosshairAt(mapFromGlobal(tap->position()));
+            showCrosshairAt(mapFromGlobal(tap->hotSpot()));
         else
             hideCrosshair();
     }

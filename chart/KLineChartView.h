@@ -66,6 +66,9 @@ private:
     double m_lastPointerX = 0;
     bool m_moved = false;
     std::optional<QString> m_pickedLine;
+    bool m_touchDown = false;
+    bool m_longPress = false;         // from the hold until the finger lifts
+    bool m_touchWasLongPress = false; // its release is no tap
     double m_lastScale = 1;
     double m_pinchScale = 1;
     QPointF m_lastPinchPoint;

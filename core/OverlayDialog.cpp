@@ -2,13 +2,9 @@
 
 #include "core/Theme.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,19 +12,16 @@ namespace {
 constexpr int cardPadding = 24;
 constexpr int cardMinWidth = 280;
 constexpr int cardMaxWidth = 560;
-const QColor barrierColour(0, 0, 0, 138);
 } // namespace
 
 OverlayDialog::OverlayDialog(QWidget *context, const QString &title, const QString &text, bool barrierDismissible)
-    : QWidget(context->window()),
-      m_window(context->window()),
+    : WindowOverlay(context, barrierDismissible),
       m_card(new QWidget(this)),
       m_title(new QLabel(title, m_card)),
       m_text(new QLabel(text, m_card)),
-      m_buttonRow(new QHBoxLayout),
-      m_barrierDismissible(barrierDismissible)
+      m_buttonRow(new QHBoxLayout)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    setPanel(m_card);
     m_card->setObjectName(QStringLiteral("overlayDialogCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("#overlayDialogCard { background-color: %1; border-radius: 16px; }")
@@ -54,10 +47,6 @@ OverlayDialog::OverlayDialog(QWidget *context, const QString &title, const QStri
 
     auto *centre = new QGridLayout(this);
     centre->addWidget(m_card, 0, 0, Qt::AlignCenter);
-
-    m_window->installEventFilter(this);
-    setGeometry(m_window->rect());
-    hide();
 }
 
 QString OverlayDialog::title() const
@@ -77,7 +66,7 @@ QPushButton *OverlayDialog::addButton(const QString &label, std::function<void()
     button->setFont(Theme::font(Theme::TextRole::labelLarge));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
-        if (m_closed)
+        if (isClosed())
             return;
         dismiss();
         if (action)
@@ -90,62 +79,9 @@ QPushButton *OverlayDialog::addButton(const QString &label, std::function<void()
 
 void OverlayDialog::open()
 {
-    setGeometry(m_window->rect());
-    show();
-    raise();
+    showOverWindow();
     if (!m_buttons.isEmpty())
         m_buttons.last()->setFocus();
     else
         setFocus();
-}
-
-void OverlayDialog::dismiss()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    hide();
-    emit closed();
-    deleteLater();
-}
-
-void OverlayDialog::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the barrier keeps presses from the page below
-    if (m_barrierDismissible && !m_card->geometry().contains(event->position().toPoint()))
-        dismiss();
-}
-
-void OverlayDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (m_barrierDismissible)
-            dismiss();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void OverlayDialog::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), barrierColour);
-}
-
-bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        setGeometry(m_window->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
-bool OverlayDialog::focusNextPrevChild(bool next)
-{
-    // Tab cycles through the dialog's buttons instead of reaching the page below.
-    if (m_buttons.isEmpty())
-        return true;
-    qsizetype at = m_buttons.indexOf(qobject_cast<QPushButton *>(focusWidget()));
-    at = at < 0 ? 0 : (at + (next ? 1 : m_buttons.size() - 1)) % m_buttons.size();
-    m_buttons.at(at)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "core/WindowOverlay.h"
+
 #include <functional>
 
 class QHBoxLayout;
@@ -11,7 +12,7 @@ class QPushButton;
 // input, and a card with a title, a plain text and a row of buttons.
 // A barrier-dismissible dialog closes on a press outside the card or on
 // Escape; the others close only through their buttons.
-class OverlayDialog : public QWidget {
+class OverlayDialog : public WindowOverlay {
     Q_OBJECT
 public:
     OverlayDialog(QWidget *context, const QString &title, const QString &text, bool barrierDismissible);
@@ -20,32 +21,16 @@ public:
     QPushButton *addButton(const QString &label, std::function<void()> action = {});
 
     void open();
-    // Closes the dialog; it deletes itself afterwards.
-    void dismiss();
 
-    bool barrierDismissible() const { return m_barrierDismissible; }
     QString title() const;
     QString text() const;
     QList<QPushButton *> buttons() const { return m_buttons; }
     QWidget *card() const { return m_card; }
 
-signals:
-    void closed();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
-
 private:
-    QWidget *m_window;
     QWidget *m_card;
     QLabel *m_title;
     QLabel *m_text;
     QHBoxLayout *m_buttonRow;
     QList<QPushButton *> m_buttons;
-    bool m_barrierDismissible;
-    bool m_closed = false;
 };

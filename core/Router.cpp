@@ -189,6 +189,24 @@ void Router::push(const QString &location)
     emit navigated(target.toString());
 }
 
+void Router::replace(const QString &location)
+{
+    const RouteLocation target = resolve(location);
+    QStackedWidget *stack = view();
+    QWidget *old = stack->count() > 0 ? stack->widget(stack->count() - 1) : nullptr;
+    QWidget *page = buildPage(target);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    if (old) {
+        stack->removeWidget(old);
+        old->deleteLater();
+    }
+    if (!m_locations.isEmpty())
+        m_locations.removeLast();
+    m_locations.append(target);
+    emit navigated(target.toString());
+}
+
 bool Router::canPop() const
 {
     return m_locations.size() > 1;

@@ -24,7 +24,8 @@ struct RouteLocation {
 };
 
 // The route table, the guard consulted before every navigation, and the page
-// stack: go() replaces the stack, push() adds on top, pop() goes back.
+// stack: go() replaces the stack, push() adds on top, replace() swaps the top,
+// pop() goes back.
 class Router : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ public:
 
     void go(const QString &location);
     void push(const QString &location);
+    // The top page gives way to the new one; the pages under it stay.
+    void replace(const QString &location);
     void pop();
     bool canPop() const;
 

@@ -44,7 +44,8 @@ QCoro::Task<bool> SocketService::connectDataChannel()
 
     QPointer<SocketService> self(this);
     try {
-        QWebSocket *socket = co_await connectWebSocket(QUrl(url));
+        const OpenedSocket opened = co_await connectWebSocket(QUrl(url));
+        QWebSocket *socket = opened.socket;
         if (!self) {
             delete socket;
             co_return false;
@@ -56,6 +57,7 @@ QCoro::Task<bool> SocketService::connectDataChannel()
             co_return false;
         }
         attachDataChannel(socket);
+        replayEarly(opened, &SocketService::onDataBinary);
         co_return true;
     } catch (const std::exception &e) {
         if (!self)

@@ -110,7 +110,8 @@ QCoro::Task<bool> SocketService::connectControlChannel()
 
     QPointer<SocketService> self(this);
     try {
-        QWebSocket *socket = co_await connectWebSocket(QUrl(url));
+        const OpenedSocket opened = co_await connectWebSocket(QUrl(url));
+        QWebSocket *socket = opened.socket;
         if (!self) {
             delete socket;
             co_return false;
@@ -120,6 +121,7 @@ QCoro::Task<bool> SocketService::connectControlChannel()
         attachControlChannel(socket);
         if (!m_userClosed)
             runOpenSteps();
+        replayEarly(opened, &SocketService::onControlBinary);
         co_return true;
     } catch (const std::exception &e) {
         if (!self)
@@ -130,12 +132,17 @@ QCoro::Task<bool> SocketService::connectControlChannel()
     }
 }
 
-QCoro::Task<QWebSocket *> SocketService::connectWebSocket(QUrl url)
+QCoro::Task<SocketService::OpenedSocket> SocketService::connectWebSocket(QUrl url)
 {
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket->setMaxAllowedIncomingMessageSize(maxIncomingMessage);
     socket->setMaxAllowedIncomingFrameSize(maxIncomingMessage);
     QPointer<QWebSocket> guard(socket);
+    OpenedSocket result;
+    result.socket = socket;
+    result.early = std::make_shared<QList<QByteArray>>();
+    result.buffering = connect(socket, &QWebSocket::binaryMessageReceived, socket,
+                               [early = result.early](const QByteArray &bytes) { early->append(bytes); });
 
     QString failure;
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [socket, &failure](QAbstractSocket::SocketError) {
@@ -160,7 +167,15 @@ QCoro::Task<QWebSocket *> SocketService::connectWebSocket(QUrl url)
     auto *ping = new QTimer(socket);
     connect(ping, &QTimer::timeout, socket, [socket] { socket->ping(); });
     ping->start(Timings::current().socketPingInterval);
-    co_return socket;
+    co_return result;
+}
+
+void SocketService::replayEarly(const OpenedSocket &opened, void (SocketService::*handler)(QWebSocket *, const QByteArray &))
+{
+    QObject::disconnect(opened.buffering);
+    const QList<QByteArray> early = std::exchange(*opened.early, {});
+    for (const QByteArray &bytes : early)
+        (this->*handler)(opened.socket, bytes);
 }
 
 void SocketService::attachControlChannel(QWebSocket *socket)

@@ -130,7 +130,17 @@ private:
     // Runs one attempt, kept in the slot meanwhile so that later callers share its result.
     QCoro::Task<bool> shareAttempt(InFlight SocketService::*slot, QCoro::Task<bool> attempt);
     QCoro::Task<bool> connectControlChannel();
-    QCoro::Task<QWebSocket *> connectWebSocket(QUrl url);
+    // An opened socket with the binary messages it received before its channel
+    // handlers were attached: the opener resumes through a queued call, and a
+    // server may push in the same burst as the handshake.
+    struct OpenedSocket {
+        QWebSocket *socket = nullptr;
+        std::shared_ptr<QList<QByteArray>> early;
+        QMetaObject::Connection buffering;
+    };
+    QCoro::Task<OpenedSocket> connectWebSocket(QUrl url);
+    // Ends the buffering; the early messages then go through the channel's handler.
+    void replayEarly(const OpenedSocket &opened, void (SocketService::*handler)(QWebSocket *, const QByteArray &));
     void attachControlChannel(QWebSocket *socket);
     void dropControlChannel(int closeCode = -1, const QString &reason = {});
     void forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason);

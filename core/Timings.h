@@ -37,6 +37,7 @@ struct Timings {
     // Screens
     ms captchaAfterConnect{300};
     ms searchDebounce{300};
+    ms stockSearchRequestTimeout{8000}; // "SearchStock" and "GetHotStocks"
     ms smsCountdown{120000};
     ms homeQuoteTrading{3000};
     ms homeQuoteIdle{30000};

@@ -31,6 +31,9 @@ void DevConnection::push(const NetSocketMessage &message) { push(message, m_serv
 
 void DevConnection::push(const NetSocketMessage &message, const PacketFormat &format)
 {
+    if (!isOpen())
+        return;
+    m_sentActions.append(message.DoAction);
     for (const QByteArray &packet : PacketWriter::packets(m_nextMessageId++, message, format))
         sendRaw(packet);
 }

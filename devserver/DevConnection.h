@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <optional>
 
 class DevServer;
@@ -22,6 +23,8 @@ public:
     const QList<NetSocketMessage> &received() const { return m_received; }
     // The same envelopes as their JSON text (inflated), for checks of key order.
     const QList<QByteArray> &receivedJson() const { return m_receivedJson; }
+    // The DoAction of every envelope pushed to this client while it was open, in order.
+    const QStringList &sentActions() const { return m_sentActions; }
 
     // Sends an envelope in the server's packet format (the server's or the given one).
     void push(const NetSocketMessage &message);
@@ -48,5 +51,6 @@ private:
     QString m_path;
     QList<NetSocketMessage> m_received;
     QList<QByteArray> m_receivedJson;
+    QStringList m_sentActions;
     qint32 m_nextMessageId = 1;
 };

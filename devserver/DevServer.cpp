@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
 
 #include "core/AppError.h"
@@ -56,6 +57,7 @@ void DevServer::installDefaultHandlers()
     m_sessions.install(*this);
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
+    installStockSearchHandlers(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -1,6 +1,7 @@
 #include "devserver/DevSessions.h"
 
 #include "core/Log.h"
+#include "devserver/DevCaptcha.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevServer.h"
 #include "devserver/KnownStocks.h"
@@ -108,6 +109,10 @@ void DevSessions::login(DevConnection &connection, const NetSocketMessage &reque
         return;
     }
     const QJsonObject body = bodyObject(request);
+    if (body.value(QStringLiteral("ImageCode")).toString() != devCaptchaAnswer) {
+        answer(connection, request, false, QStringLiteral("图形验证码错误"));
+        return;
+    }
     const DevAccount *account = m_accounts.byPhone(body.value(QStringLiteral("UserPhone")).toString());
     if (!account) {
         answer(connection, request, false, QStringLiteral("用户不存在"));

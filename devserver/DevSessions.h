@@ -12,8 +12,8 @@
 class DevConnection;
 class DevServer;
 
-// The server's side of the session requests: login and re-login against the
-// accounts, operator re-login, subscriptions, the focused stock with its
+// The server's side of the session requests: login (with the captcha's
+// answer) and re-login against the accounts, operator re-login, subscriptions, the focused stock with its
 // chart pushes, client exit and the data channel's token check. Chart pushes
 // go to the session's authenticated data channel, else to its control channel.
 class DevSessions : public QObject {

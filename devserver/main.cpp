@@ -1,3 +1,4 @@
+#include "devserver/DevCaptcha.h"
 #include "devserver/DevServer.h"
 #include "devserver/QuoteHttpServer.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     std::printf("quote %s\n", qPrintable(quotes.url()));
     for (const QString &line : server.sessions().accounts().describe())
         std::printf("%s\n", qPrintable(line));
+    std::printf("captcha answer %s\n", qPrintable(devCaptchaAnswer));
     std::fflush(stdout);
     return app.exec();
 }

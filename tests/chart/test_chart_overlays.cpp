@@ -4,7 +4,11 @@
 #include "chart/ChartPalette.h"
 #include "chart/ChartViewController.h"
 #include "chart/KLineChartPainter.h"
+#include "chart/KLineChartView.h"
 #include "tests/chart/ChartBarFixtures.h"
+#include "tests/chart/DevSeriesFixture.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -59,6 +63,24 @@ QColor strongestAround(const QImage &image, double x, double y, int reach = 2)
 bool isGold(const QColor &c) { return c.red() > 200 && c.green() > 160 && c.blue() < 90; }
 bool nearWhite(const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
 bool drawn(const QColor &c) { return distance(c, chartPalette::background()) > 60; }
+
+// The colour at the opacity over the chart's background.
+QColor over(const QColor &colour, double opacity)
+{
+    const QColor b = chartPalette::background();
+    const auto mix = [opacity](int c, int bc) { return int(std::lround(c * opacity + bc * (1 - opacity))); };
+    return QColor(mix(colour.red(), b.red()), mix(colour.green(), b.green()), mix(colour.blue(), b.blue()));
+}
+
+// Pixels within a small distance of the colour: lines and text, antialiased.
+int pixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += distance(image.pixelColor(x, y), colour) < 40;
+    return n;
+}
 
 } // namespace
 
@@ -331,6 +353,37 @@ private slots:
                  qPrintable(zone.name()));
         c.setOptions(c.options().withShowGap(false));
         QCOMPARE(at(render(c), f.chartWidth - 10, yMid), chartPalette::background());
+    }
+
+    // The devserver's daily series with every overlay on, for a look at the whole chart.
+    void fullChanChartScreenshot()
+    {
+        ChartViewController c;
+        c.setChartData(fixtures::devSeriesSnapshot(QStringLiteral("3")));
+        QVERIFY(waitUntil([&] { return !c.gapScanPending(); }));
+        c.setOptions(ChartViewOptions().withShowGap(true)); // averages off: their colours are the alerts'
+        c.zoom(double(ChartViewController::initialVisibleCount) / 200);
+        QVERIFY(c.pivotBoxes().size() >= 2);
+        QVERIFY(!c.gaps().isEmpty());
+        // One alert on the newest box's upper rail, one below the prices.
+        const PivotBox &box = c.pivotBoxes().last();
+        double lowest = c.bars().at(c.visibleStart()).B.L;
+        for (int i = c.visibleStart(); i < c.visibleEnd(); ++i)
+            lowest = std::min(lowest, c.bars().at(i).B.L);
+        c.setAlerts({alertAt(box.top), alertAt(lowest * 1.01, QStringLiteral("down"))});
+
+        KLineChartView view(&c);
+        view.resize(1280, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab(); // the geometry for the crosshair's price
+        c.setCrosshairAt(view.chartWidth() * 0.6, 300, view.chartWidth());
+        const QImage image = view.grab().toImage();
+        QVERIFY(pixelsNear(image, gold) > 200);                     // crosshair labels, lit rail
+        QVERIFY(pixelsNear(image, over(QColor(0x9C, 0x27, 0xB0), 0.8)) > 300); // "up" alert line
+        QVERIFY(pixelsNear(image, over(QColor(0x00, 0xBC, 0xD4), 0.8)) > 300); // "down" alert line
+        QVERIFY(pixelsNear(image, QColor(0x8E, 0x9D, 0xB0)) > 500); // crosshair lines
+        QVERIFY(!saveScreenshot(image, QStringLiteral("chart_full_chan")).isEmpty());
     }
 };
 

@@ -356,6 +356,25 @@ private slots:
         QVERIFY(c.strokeVertices().isEmpty() && c.pivotBoxes().isEmpty() && c.bars().isEmpty());
     }
 
+    void barPositionsFollowTheBarList()
+    {
+        ChartViewController c;
+        QList<ChanBar> bars = timed(flatBars(5));
+        bars[3].B.setTime(bars[1].B.I); // two bars of one time: the later wins
+        bars[4].B.setTime(QString());   // no time: key 0, never found
+        c.setChartData(snapshotOf(bars));
+        QCOMPARE(c.barPosition(barTimeKey(bars[0])), std::optional<int>(0));
+        QCOMPARE(c.barPosition(barTimeKey(bars[1])), std::optional<int>(3));
+        QCOMPARE(c.barPosition(0), std::optional<int>());
+        QCOMPARE(c.barPosition(barTimeKey(bars[0]) + 1), std::optional<int>());
+
+        // New data: the positions are those of the new list.
+        const QList<ChanBar> later = timed(flatBars(3)).mid(1);
+        c.setChartData(snapshotOf(later));
+        QCOMPARE(c.barPosition(barTimeKey(bars[0])), std::optional<int>());
+        QCOMPARE(c.barPosition(barTimeKey(later[0])), std::optional<int>(0));
+    }
+
     void pivotBoxes_data()
     {
         QTest::addColumn<PivotZoneGroup>("group");

@@ -4,6 +4,8 @@
 #include "chart/KLineChartPainter.h"
 #include "chart/KLineChartView.h"
 #include "tests/chart/ChartBarFixtures.h"
+#include "tests/chart/DevSeriesFixture.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -54,6 +56,15 @@ int drawnPixels(const QImage &image, const QRect &area)
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             n += image.pixelColor(x, y) != chartPalette::background();
+    return n;
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
     return n;
 }
 
@@ -261,6 +272,35 @@ private slots:
         c.zoom(1.2);
         QVERIFY(waitUntil([&] { return counter.paints > 0; }));
         view.removeEventFilter(&counter);
+    }
+
+    // The devserver's daily series in the chart widget, for a look at the whole picture.
+    void devSeriesScreenshot_data()
+    {
+        QTest::addColumn<int>("indicator");
+        QTest::newRow("volume") << int(SubIndicator::vol);
+        QTest::newRow("macd") << int(SubIndicator::macd);
+    }
+    void devSeriesScreenshot()
+    {
+        QFETCH(int, indicator);
+        ChartViewController c;
+        c.setChartData(fixtures::devSeriesSnapshot(QStringLiteral("3")));
+        QVERIFY(c.barCount() > 200);
+        c.setOptions(ChartViewOptions()
+                         .withShowBi(false)
+                         .withShowZhongShu(false)
+                         .withSubIndicator(SubIndicator(indicator))
+                         .withMaPeriods({5, 10, 20, 60}));
+        c.zoom(0.7); // a little more than the first window
+        KLineChartView view(&c);
+        view.resize(1280, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage image = view.grab().toImage();
+        QVERIFY(pixelsOf(image, chartPalette::rising()) > 500);
+        QVERIFY(pixelsOf(image, chartPalette::falling()) > 500);
+        QVERIFY(!saveScreenshot(image, QStringLiteral("chart_dev_series_") + QTest::currentDataTag()).isEmpty());
     }
 
     void viewOutlivesItsController()

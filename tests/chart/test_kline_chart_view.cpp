@@ -1,8 +1,20 @@
 #include "chart/ChartViewController.h"
 #include "chart/KLineChartView.h"
+#include "chart/PriceAlertStore.h"
+#include "core/AppContext.h"
+#include "core/Spawn.h"
+#include "core/StorageService.h"
 #include "tests/chart/ChartBarFixtures.h"
+#include "tests/support/TestStorage.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QScopeGuard>
+#include <QTapAndHoldGesture>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -24,6 +36,7 @@ struct Chart {
     KLineChartView view{&controller};
     QList<std::pair<QString, double>> drags;
     QList<std::optional<qint64>> times;
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
 
     Chart()
     {
@@ -42,6 +55,13 @@ struct Chart {
         return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
     }
 
+    void pinch(Qt::NativeGestureType type, double value = 0, QPointF at = QPointF(400, 200), int fingers = 2)
+    {
+        static const QPointingDevice *const trackpad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
+        QNativeGestureEvent event(type, trackpad, fingers, at, at, view.mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(&view, &event);
+    }
+
     void wheel(QPoint angle, Qt::KeyboardModifiers modifiers, QPoint pixels = {})
     {
         QWheelEvent event(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), pixels, angle, Qt::NoButton,
@@ -49,6 +69,13 @@ struct Chart {
         QApplication::sendEvent(&view, &event);
     }
 };
+
+// What the K-line page does with a dragged line.
+QCoro::Task<> storeAlert(PriceAlertStore *alerts, ChartViewController *chart, QString code, QString type, double price)
+{
+    co_await alerts->setAlert(code, type, price);
+    chart->setAlerts(alerts->alertsForCode(code));
+}
 
 } // namespace
 
@@ -177,6 +204,110 @@ private slots:
         // After the release a move drags nothing.
         QTest::mouseMove(&chart.view, QPoint(300, 100));
         QCOMPARE(chart.drags.size(), 2);
+    }
+
+    // As the K-line page does it: the dragged price is stored, and the
+    // controller is given the stock's alerts again, which moves the line.
+    void draggedAlertIsStored()
+    {
+        TestStorage storage;
+        AppContext context;
+        AppContext::setInstance(&context);
+        storage.start(context);
+        PriceAlertStore &alerts = context.get<PriceAlertStore>();
+        const QString code = QStringLiteral("sh600000");
+        QCoro::waitFor(alerts.setAlert(code, QStringLiteral("up"), 10.5));
+
+        Chart chart;
+        chart.controller.setAlerts(alerts.alertsForCode(code));
+        chart.view.onAlertDrag = [&](const QString &type, double price) {
+            spawn(storeAlert(&alerts, &chart.controller, code, type, price), QStringLiteral("[test] drop: "));
+        };
+        chart.view.grab();
+        const auto storedPrice = [&] {
+            const QJsonArray list = QJsonDocument::fromJson(
+                storage.persisted().value(StorageService::keyPrefix + PriceAlertStore::storageKey).toString().toUtf8()).array();
+            return list.size() == 1 ? list.first().toObject().value(QLatin1String("price")).toDouble() : -1.0;
+        };
+
+        const int target = int(chart.yOf(11.5));
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(300, int(chart.yOf(10.5)) + 3));
+        QTest::mouseMove(&chart.view, QPoint(300, target));
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(300, target));
+        const double dropped = *chart.controller.priceAtY(target);
+        QVERIFY(waitUntil([&] { return storedPrice() == dropped; }));
+        QCOMPARE(alerts.alertsForCode(code).size(), 1);
+        QCOMPARE(chart.controller.alerts().first().price, dropped);
+
+        // The line is now where it was dropped: picked there, it snaps to the box's upper rail.
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(500, target + 2));
+        QTest::mouseMove(&chart.view, QPoint(500, int(chart.yOf(9)) + 3));
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(500, int(chart.yOf(9)) + 3));
+        QVERIFY(waitUntil([&] { return storedPrice() == 9.0; }));
+        QCOMPARE(chart.controller.alerts().first().price, 9.0);
+        QVERIFY(!chart.controller.crosshairVisible());
+    }
+
+    void pinchZooms()
+    {
+        Chart chart;
+        chart.pinch(Qt::BeginNativeGesture);
+        chart.pinch(Qt::ZoomNativeGesture, 0.15); // scale 1.15
+        QCOMPARE(chart.controller.visibleCount(), 70);
+        chart.pinch(Qt::ZoomNativeGesture, 0.005); // 0.01 or less since the last step: nothing
+        QCOMPARE(chart.controller.visibleCount(), 70);
+        chart.pinch(Qt::ZoomNativeGesture, -0.2); // scale 0.92: zoom by 0.8
+        QCOMPARE(chart.controller.visibleCount(), 87);
+        chart.pinch(Qt::EndNativeGesture);
+        QCOMPARE(chart.controller.rightOffset(), 0);
+    }
+
+    void touchTapTogglesTheCrosshair()
+    {
+        Chart chart;
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 150));
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return chart.controller.crosshairVisible(); }));
+        QCOMPARE(chart.controller.crosshairX(), 300.0);
+        QVERIFY(chart.view.hasFocus());
+        QVERIFY(!chart.view.crosshairMode()); // a touch is no click
+        QCOMPARE(chart.times.last(), chart.controller.crosshairTimeKey());
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(200, 150));
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(200, 150));
+        QVERIFY(waitUntil([&] { return !chart.controller.crosshairVisible(); }));
+        QCOMPARE(chart.times.last(), std::optional<qint64>());
+    }
+
+    void longPressShowsTheCrosshairUntilReleased()
+    {
+        Chart chart;
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return chart.controller.crosshairVisible(); }));
+        QTest::qWait(50);
+        QVERIFY(chart.controller.crosshairVisible()); // for as long as the finger stays
+        QCOMPARE(chart.controller.crosshairX(), 300.0);
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(340, 150));
+        QCOMPARE(chart.controller.crosshairX(), 340.0);
+        QCOMPARE(chart.controller.rightOffset(), 0); // moving the crosshair does not pan
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(340, 150));
+        QVERIFY(!chart.controller.crosshairVisible());
+        QTest::qWait(50);
+        QVERIFY(!chart.controller.crosshairVisible()); // its release is no tap
+        QCOMPARE(chart.times.size(), 3);
+        QCOMPARE(chart.times.last(), std::optional<qint64>());
+
+        // A mouse held still is a click, not a long press.
+        chart.times.clear();
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::qWait(150);
+        QVERIFY(!chart.controller.crosshairVisible());
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(chart.controller.crosshairVisible());
+        QVERIFY(chart.view.crosshairMode());
+        QCOMPARE(chart.times.size(), 1);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/SocketService.h"
 #include "tests/core/SocketFixture.h"
+#include "devserver/DevCaptcha.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
@@ -9,6 +10,10 @@ class TestDeleteCode : public QObject {
 
     std::unique_ptr<SocketFixture> m_fixture;
 
+    void logIn()
+    {
+        QVERIFY(outcomeOf(m_fixture->socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), devCaptchaAnswer)).ok());
+    }
     DevAccount &account() { return *m_fixture->server->sessions().accounts().byPhone(QStringLiteral("13800000000")); }
 
 private slots:
@@ -29,7 +34,7 @@ private slots:
 
     void removesTheSubscriptionOfTheAccount()
     {
-        QVERIFY(outcomeOf(m_fixture->socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), QString())).ok());
+        logIn();
         QVERIFY(outcomeOf(m_fixture->socket().deleteCode(QStringLiteral(" 600000 "))).ok());
         const NetSocketMessage sent = m_fixture->server->lastConnection(QStringLiteral("/ws"))->received().last();
         QCOMPARE(sent.DoAction, QStringLiteral("DeleteCode"));
@@ -45,7 +50,7 @@ private slots:
 
     void refusalWithoutTextHasItsOwn()
     {
-        QVERIFY(outcomeOf(m_fixture->socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), QString())).ok());
+        logIn();
         m_fixture->server->setHandler(QStringLiteral("DeleteCode"),
                                       [](DevConnection &c, const NetSocketMessage &m) { c.reply(m, false); });
         const Outcome<NetSocketMessage> result = outcomeOf(m_fixture->socket().deleteCode(QStringLiteral("sz000001")));

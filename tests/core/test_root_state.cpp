@@ -281,9 +281,16 @@ private slots:
         info.force = true;
         state()->onUpdateAvailable(info);
         OverlayDialog *dialog = onlyDialog();
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, page->mapTo(m_window.get(), QPoint(4, 4)));
+        // Through the window, so that the press goes to whatever lies on top.
+        const QPoint onPage = page->mapTo(m_window.get(), QPoint(4, 4));
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onPage);
         QCOMPARE(pressed, 0);
         QVERIFY(onlyDialog() == dialog);
+        // Without the dialog the same press reaches the page.
+        dialog->dismiss();
+        QTRY_VERIFY(m_window->findChildren<OverlayDialog *>().isEmpty());
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onPage);
+        QCOMPARE(pressed, 1);
     }
 
     void notices_data()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -95,6 +96,24 @@ private slots:
         QCOMPARE(router.view()->count(), 1);
         router.go(QStringLiteral("/"));
         QCOMPARE(router.depth(), 1);
+    }
+
+    void replaceSwapsOnlyTheTopPage()
+    {
+        AppContext context;
+        Router &router = context.get<Router>();
+        router.isUserLoggedIn = [] { return true; };
+        router.go(QStringLiteral("/"));
+        QWidget *home = router.currentPage();
+        router.push(QStringLiteral("/kline?code=sh600000"));
+        QPointer<QWidget> first = router.currentPage();
+        router.replace(QStringLiteral("/kline?code=sz000001"));
+        QCOMPARE(router.depth(), 2);
+        QCOMPARE(router.view()->count(), 2);
+        QCOMPARE(router.currentLocation().parameter(QStringLiteral("code")), QStringLiteral("sz000001"));
+        QTRY_VERIFY(!first);
+        router.pop();
+        QCOMPARE(router.currentPage(), home);
     }
 
     void unknownPathShowsErrorPage()

@@ -1,11 +1,14 @@
 #include "chart/ChanDataStore.h"
 #include "chart/ChartMerger.h"
 #include "core/Log.h"
+#include "core/UserSession.h"
+#include "devserver/DevCaptcha.h"
 #include "tests/chart/ChartPushFixtures.h"
 #include "tests/core/SocketFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
+#include <QWebSocket>
 
 namespace {
 int countOf(const DevConnection *connection, const QString &action)
@@ -17,6 +20,8 @@ int countOf(const DevConnection *connection, const QString &action)
 
 class TestSocketDataChannel : public QObject {
     Q_OBJECT
+
+    enum class Phase { Scheduled, Opening, Unannounced, Open };
 
     std::unique_ptr<SocketFixture> m_fx;
     SocketService &socket() { return m_fx->socket(); }
@@ -110,6 +115,37 @@ private slots:
         QVERIFY(log.lines().isEmpty());
     }
 
+    // A server may write its first push in the same burst as the handshake,
+    // before the opener has resumed and attached its handlers.
+    void pushRightAfterTheHandshakeIsKept_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("control channel") << "/ws";
+        QTest::newRow("data channel") << "/data";
+    }
+    void pushRightAfterTheHandshakeIsKept()
+    {
+        QFETCH(QString, path);
+        connect(&server(), &DevServer::connectionOpened, this, [path](DevConnection *c) {
+            if (c->path() == path)
+                c->push(pushOf("NewReplyNotification", QJsonValue(path)));
+        });
+        QStringList seen;
+        auto remove = socket().addPushListener([&](const NetSocketMessage &m) { seen << m.Body->toString(); });
+        QVERIFY(openData());
+        QVERIFY(waitUntil([&] { return !seen.isEmpty(); }, 1000));
+        QCOMPARE(seen, QStringList{path});
+        remove();
+    }
+
+    void openSuccessRightAfterTheHandshakeOpensTheDataChannel()
+    {
+        server().setOpenSuccessOnData(true);
+        QVERIFY(openData());
+        QVERIFY(waitUntil([&] { return socket().dataOpen(); }, 1000));
+        QVERIFY(waitUntil([&] { return countOf(server().lastConnection("/data"), "DataAuth") == 1; }));
+    }
+
     void dataAuthOutcomeIsOnlyLogged_data()
     {
         QTest::addColumn<int>("answer"); // 1 success, 0 failure, -1 Success absent, -2 no answer
@@ -178,23 +214,56 @@ private slots:
         remove();
     }
 
-    void threeMissedHeartbeatsCloseTheChannel()
+    void threeMissedHeartbeatsCloseTheChannelAndTheWatchdogReopensIt()
     {
         Timings::current().dataHeartbeatInterval = 40ms;
         Timings::current().dataHeartbeatReplyTimeout = 20ms;
+        Timings::current().watchdogInterval = 200ms;
         server().setHandler("Heart", {});
         LogCapture log;
         DevConnection *data = openAnnouncedData();
         QVERIFY(data);
         QVERIFY(waitUntil([&] { return log.count("[socket-data] ★") > 0; }));
+        server().setHandler("Heart", [](DevConnection &c, const NetSocketMessage &m) { c.reply(m, true); });
         QCOMPARE(log.count("[socket-data] ★ 心跳连续失败 3 次, 强制断开数据通道重连"), 1);
         QCOMPARE(log.linesStartingWith("[socket-data] 心跳失败"),
                  QStringList({"[socket-data] 心跳失败 1/3", "[socket-data] 心跳失败 2/3", "[socket-data] 心跳失败 3/3"}));
         QVERIFY(!socket().dataOpen());
         QVERIFY(waitUntil([&] { return !data->isOpen(); }));
-        QTest::qWait(150); // the stopped timer sends nothing more
-        QCOMPARE(countOf(data, "Heart"), 3);
+        QCOMPARE(countOf(data, "Heart"), 3); // the stopped timer sends nothing more on it
         QVERIFY(socket().connected());
+
+        // The next watchdog tick opens a fresh channel, which then works as the first did.
+        QVERIFY(waitUntil([&] { return server().lastConnection("/data") != data; }));
+        DevConnection *reopened = server().lastConnection("/data");
+        QVERIFY(log.count("[socket-data] 数据通道断开, 尝试重连...") >= 1);
+        QVERIFY(waitUntil([&] { return reopened->isOpen(); }));
+        reopened->push(pushOf("OpenSuccess", QJsonValue()));
+        QVERIFY(waitUntil([&] { return socket().dataOpen() && countOf(reopened, "Heart") >= 3; }));
+        QCOMPARE(countOf(reopened, "DataAuth"), 1);
+        QCOMPARE(server().connections("/data").size(), 2);
+        QCOMPARE(log.count("[socket-data] ★"), 1);
+    }
+
+    // A server that never announces the data channel: every tick replaces the
+    // unannounced channel, and the replaced ones are closed, not piled up.
+    void watchdogTicksWithoutOpenSuccessKeepOneChannel()
+    {
+        Timings::current().watchdogInterval = 50ms;
+        server().setOpenSuccessOnData(false);
+        QVERIFY(QCoro::waitFor(socket().ensureConnected()));
+        socket().setLoggedInForTest(true);
+        const auto openOnServer = [&] {
+            const auto all = server().connections("/data");
+            return std::count_if(all.begin(), all.end(), [](const DevConnection *c) { return c->isOpen(); });
+        };
+        QVERIFY(waitUntil([&] {
+            return server().connections("/data").size() >= 5 && openOnServer() <= 1
+                && socket().findChildren<QWebSocket *>().size() <= 2; // control and the current data channel
+        }));
+        QVERIFY(!socket().dataOpen());
+        for (const DevConnection *c : server().connections("/data"))
+            QVERIFY(c->received().isEmpty());
     }
 
     void afterCloseALateHeartbeatChangesNothing()
@@ -234,6 +303,51 @@ private slots:
         QVERIFY(QCoro::waitFor(socket().ensureDataConnected()));
         QVERIFY(waitUntil([&] { return server().connections("/data").size() == 2; }));
         QVERIFY(server().connections("/data").last()->isOpen());
+    }
+
+    void logoutWhileTheDataOpenIsPendingLeavesNoChannel_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("connect not yet started") << int(Phase::Scheduled);
+        QTest::newRow("socket opening") << int(Phase::Opening);
+        QTest::newRow("opened, OpenSuccess pending") << int(Phase::Unannounced);
+        QTest::newRow("open") << int(Phase::Open);
+    }
+    void logoutWhileTheDataOpenIsPendingLeavesNoChannel()
+    {
+        QFETCH(int, phase);
+        Timings::current().loginBeforeSend = 10ms;
+        Timings::current().dataConnectAfterLogin = phase == int(Phase::Scheduled) ? 50ms : 60s;
+        server().installDefaultHandlers();
+        UserSession &user = m_fx->context->get<UserSession>();
+        QVERIFY(outcomeOf(user.login("13800000000", "123456", devCaptchaAnswer)).ok());
+
+        std::optional<QCoro::Task<bool>> attempt;
+        if (phase != int(Phase::Scheduled))
+            attempt.emplace(socket().ensureDataConnected());
+        if (phase >= int(Phase::Unannounced)) {
+            QVERIFY(QCoro::waitFor(std::move(*attempt)));
+            attempt.reset();
+            QVERIFY(waitUntil([&] { return server().lastConnection("/data") && server().lastConnection("/data")->isOpen(); }));
+        }
+        if (phase == int(Phase::Open)) {
+            server().lastConnection("/data")->push(pushOf("OpenSuccess", QJsonValue()));
+            QVERIFY(waitUntil([&] { return socket().dataOpen(); }));
+        }
+
+        user.logout();
+        if (attempt)
+            QCOMPARE(outcomeOf(std::move(*attempt)).value, std::optional<bool>(false));
+        const auto allClosed = [&] {
+            const auto all = server().connections("/data");
+            return std::none_of(all.begin(), all.end(), [](const DevConnection *c) { return c->isOpen(); });
+        };
+        const qsizetype made = phase == int(Phase::Scheduled) ? 0 : 1;
+        QVERIFY(waitUntil([&] { return server().connections("/data").size() == made && allClosed(); }));
+        QTest::qWait(150); // past the scheduled connect
+        QVERIFY(allClosed());
+        QCOMPARE(server().connections("/data").size(), made);
+        QVERIFY(!socket().dataOpen());
     }
 
     void newConnectClosesTheOldChannelFirst()

@@ -262,14 +262,26 @@ private slots:
         QVERIFY(waitUntil([&] { return store.lookupChartData(QStringLiteral("600000"), "1")->bars->size() == 12; }));
     }
 
+    void unreadableChartPushIsLoggedAndTheNextOneApplies_data()
+    {
+        QTest::addColumn<bool>("dataChannel");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("control channel") << false << "[socket] chart push error (AllChanBars-3): ";
+        QTest::newRow("data channel") << true << "[socket-data] chart push error (AllChanBars-3): ";
+    }
     void unreadableChartPushIsLoggedAndTheNextOneApplies()
     {
+        QFETCH(bool, dataChannel);
+        QFETCH(QString, logged);
+        const auto dispatch = [&](const NetSocketMessage &m) {
+            dataChannel ? socket().dispatchData(m) : socket().dispatchControl(m);
+        };
         int pushes = 0;
         auto remove = socket().addPushListener([&](const NetSocketMessage &) { ++pushes; });
         LogCapture log;
-        socket().dispatchControl(pushOf("AllChanBars-3", QJsonArray{"not a bar"}, "600000"));
-        socket().dispatchControl(pushOf("AllChanBars-3", fixtures::bars(0, 3), "600000"));
-        QCOMPARE(log.count("[socket] chart push error (AllChanBars-3): "), 1);
+        dispatch(pushOf("AllChanBars-3", QJsonArray{"not a bar"}, "600000"));
+        dispatch(pushOf("AllChanBars-3", fixtures::bars(0, 3), "600000"));
+        QCOMPARE(log.count(logged), 1);
         QCOMPARE(socket().chartStore().lookupChartData(QStringLiteral("600000"), "3")->bars->size(), 3);
         QCOMPARE(pushes, 2);
         remove();

@@ -1,4 +1,5 @@
 #include "chart/ChanDataStore.h"
+#include "devserver/DevCaptcha.h"
 #include "tests/devserver/RawChannelClient.h"
 
 #include <QJsonDocument>
@@ -6,9 +7,9 @@
 
 namespace {
 
-QJsonObject loginBody(const QString &phone, const QString &password)
+QJsonObject loginBody(const QString &phone, const QString &password, const QString &captcha = devCaptchaAnswer)
 {
-    return QJsonObject{{"UserPhone", phone}, {"UserPass", password}, {"ImageCode", "1234"}, {"ClientType", "app"},
+    return QJsonObject{{"UserPhone", phone}, {"UserPass", password}, {"ImageCode", captcha}, {"ClientType", "app"},
                        {"Platform", "macos"}};
 }
 
@@ -53,19 +54,24 @@ private slots:
     {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("captcha");
         QTest::addColumn<bool>("timeout");
         QTest::addColumn<QString>("doAction");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ok") << "13800000000" << "123456" << false << "Login" << true << QString();
-        QTest::newRow("wrong password") << "13800000000" << "654321" << false << "Login" << false << "密码错误";
-        QTest::newRow("unknown phone") << "13700000000" << "123456" << false << "Login" << false << "用户不存在";
-        QTest::newRow("timeout") << "13800000000" << "123456" << true << "Timeout" << false << "登录超时, 请重试";
+        const QString right = devCaptchaAnswer;
+        QTest::newRow("ok") << "13800000000" << "123456" << right << false << "Login" << true << QString();
+        QTest::newRow("wrong captcha") << "13800000000" << "123456" << "2581" << false << "Login" << false << "图形验证码错误";
+        QTest::newRow("no captcha") << "13800000000" << "123456" << "" << false << "Login" << false << "图形验证码错误";
+        QTest::newRow("wrong password") << "13800000000" << "654321" << right << false << "Login" << false << "密码错误";
+        QTest::newRow("unknown phone") << "13700000000" << "123456" << right << false << "Login" << false << "用户不存在";
+        QTest::newRow("timeout") << "13800000000" << "123456" << right << true << "Timeout" << false << "登录超时, 请重试";
     }
     void login()
     {
         QFETCH(QString, phone);
         QFETCH(QString, password);
+        QFETCH(QString, captcha);
         QFETCH(bool, timeout);
         QFETCH(QString, doAction);
         QFETCH(bool, success);
@@ -73,7 +79,7 @@ private slots:
         Fixture f;
         f.server.sessions().setLoginTimeout(timeout);
         QVERIFY(f.control.open(f.server, "/ws"));
-        const auto reply = f.control.request("Login", QString(), loginBody(phone, password));
+        const auto reply = f.control.request("Login", QString(), loginBody(phone, password, captcha));
         QVERIFY(reply);
         QCOMPARE(reply->DoAction, doAction);
         QCOMPARE(reply->Success, std::optional<bool>(success));

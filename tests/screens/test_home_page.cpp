@@ -12,9 +12,11 @@
 #include "core/SocketService.h"
 #include "core/Spawn.h"
 #include "core/StorageService.h"
+#include "core/Theme.h"
 #include "core/Timings.h"
 #include "core/ToastOverlay.h"
 #include "core/UserSession.h"
+#include "devserver/DevCaptcha.h"
 #include "devserver/DevServer.h"
 #include "devserver/QuoteHttpServer.h"
 #include "screens/AlertBell.h"
@@ -25,16 +27,20 @@
 #include "screens/InvitationCode.h"
 #include "screens/NewBadge.h"
 #include "screens/PhoneNumber.h"
+#include "screens/StockSearchRow.h"
 #include "screens/StockSearchSheet.h"
 #include "screens/UserScreens.h"
 #include "screens/WatchlistNotifier.h"
 #include "screens/WatchlistRow.h"
 #include "screens/WatchlistTitleRow.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestStorage.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -88,7 +94,7 @@ class TestHomePage : public QObject {
 
     void login(const QString &phone)
     {
-        const Outcome<void> result = outcomeOf(m_context->get<UserSession>().login(phone, "123456", "2580"));
+        const Outcome<void> result = outcomeOf(m_context->get<UserSession>().login(phone, "123456", devCaptchaAnswer));
         QVERIFY2(result.ok(), qPrintable(result.error.value_or(QString())));
     }
 
@@ -364,25 +370,36 @@ private slots:
         QCOMPARE(m_page->emptyState()->messageLabel()->text(), QString("还没有订阅股票\n点击右下角 + 添加"));
         QVERIFY(m_page->titleRow()->isHidden());
 
+        // "+" opens the search; a picked result is subscribed.
+        Timings::current().searchDebounce = 10ms;
         QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
-        QVERIFY(m_window->findChild<StockSearchSheet *>());
-
+        QPointer<StockSearchSheet> sheet = m_window->findChild<StockSearchSheet *>();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->keywordField(), "600036");
+        StockSearchRow *found = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (StockSearchRow *row : sheet->shownRows())
+                if (row->name() == "招商银行")
+                    found = row;
+            return sheet->searched() && !sheet->loading() && found;
+        }));
         const qint64 before = nowMs();
-        spawn(m_page->subscribeAndAdd({.market = "sh", .code = "600519", .name = "贵州茅台"}), "[test] ");
+        QTest::mouseClick(found, Qt::LeftButton, {}, QPoint(4, found->height() / 2));
         answerDialog("确认订阅", "订阅后需等待5天才能删除或换股，确定添加吗？", {"取消", "确认订阅"}, "确认订阅");
         QVERIFY(toastShows("订阅成功"));
-        QCOMPARE(rowCodes(), QStringList{"sh600519"});
-        QCOMPARE(rowNames(), QStringList{"贵州茅台"});
+        QCOMPARE(rowCodes(), QStringList{"sh600036"});
+        QCOMPARE(rowNames(), QStringList{"招商银行"});
         QVERIFY(watchlist().rows()[0].addedAt >= before);
         const NetSocketMessage sent = requests("InitCode").last();
-        QCOMPARE(sent.Code, std::optional<QString>("sh600519"));
+        QCOMPARE(sent.Code, std::optional<QString>("sh600036"));
         QCOMPARE(sent.Body->toString(), QString("gp"));
+        QVERIFY(waitUntil([&] { return sheet.isNull(); }));
 
         // Without a market the code is normalised; with no cooldown the question is plain.
         ServerSettings::current().subscriptionDeleteCooldownDays = 0;
         spawn(m_page->subscribeAndAdd({.code = "000001", .name = "平安银行"}), "[test] ");
         answerDialog("确认订阅", "确定订阅该股票吗？", {"取消", "确认订阅"}, "确认订阅");
-        QVERIFY(waitUntil([&] { return rowCodes() == QStringList{"sh600519", "sz000001"}; }));
+        QVERIFY(waitUntil([&] { return rowCodes() == QStringList{"sh600036", "sz000001"}; }));
 
         // Cancelled: nothing sent.
         const qsizetype sentBefore = requests("InitCode").size();
@@ -635,6 +652,18 @@ private slots:
         card.setUser(std::nullopt, true);
         QVERIFY(card.isHidden());
         QCOMPARE(invitationCodeOf(std::nullopt), QString());
+    }
+    void screenshot()
+    {
+        Theme::apply(*qApp); // as the program looks; last, since it holds for the rest of the run
+        m_window->resize(420, 760);
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->synced(); }));
+        QVERIFY(outcomeOf(m_page->refreshAndCheck()).ok());
+        QTest::qWait(50); // the layouts of the new quotes settle
+        const QImage image = m_window->grab().toImage();
+        QCOMPARE(image.size(), m_window->size() * m_window->devicePixelRatio());
+        QVERIFY(!saveScreenshot(image, QStringLiteral("home_page")).isEmpty());
     }
 };
 

@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(first.volume, std::optional<double>(10));
         QCOMPARE(first.addedAt, now);
         QCOMPARE(list.rows()[1].addedAt, now + 5);
+        const QList<WatchStock> shown = list.rows();
         QTest::qWait(0);
-        const QList<WatchStock> shown = list.rows(); // the restart below ends this notifier
         QCOMPARE(storedRows(), shown);
     }
 
