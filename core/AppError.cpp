@@ -19,3 +19,12 @@ QString errorText(std::exception_ptr e)
     }
     return {};
 }
+
+QString withoutExceptionPrefix(QString text)
+{
+    const QString prefix = QStringLiteral("Exception: ");
+    const qsizetype at = text.indexOf(prefix);
+    if (at >= 0)
+        text.remove(at, prefix.size());
+    return text;
+}

@@ -18,3 +18,6 @@ private:
 // The user text of any caught exception.
 QString errorText(const std::exception &e);
 QString errorText(std::exception_ptr e);
+
+// A failure text as screens show it: its first "Exception: " removed.
+QString withoutExceptionPrefix(QString text);

@@ -97,6 +97,8 @@ public:
     QCoro::Task<> restoreSubscriptions();
     QCoro::Task<> subscribeCodes(QString codes);
     QCoro::Task<NetSocketMessage> subscribeStock(QString code);
+    // Ends the subscription of one stock on the server.
+    QCoro::Task<NetSocketMessage> deleteCode(QString code);
     // Tells the server which stock is shown; unforced, with what the client already holds.
     QCoro::Task<> focusCode(QString code, bool forced);
     // Only the last of several calls within the debounce time is sent.

@@ -257,6 +257,17 @@ QCoro::Task<NetSocketMessage> SocketService::subscribeStock(QString code)
     co_return reply;
 }
 
+QCoro::Task<NetSocketMessage> SocketService::deleteCode(QString code)
+{
+    if (!m_connected)
+        throw AppError(QStringLiteral("未连接"));
+    NetSocketMessage request = envelope(QStringLiteral("DeleteCode"), toServerCode(code), QString());
+    const NetSocketMessage reply = co_await sendRequest(std::move(request));
+    if (reply.Success == false)
+        throw refusal(reply, QStringLiteral("取消订阅失败"));
+    co_return reply;
+}
+
 QCoro::Task<> SocketService::restoreSubscriptions()
 {
     const QString codes = std::exchange(m_deferredCodes, QString());

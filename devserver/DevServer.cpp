@@ -2,6 +2,7 @@
 
 #include "devserver/DevCaptcha.h"
 #include "devserver/DevStockSearch.h"
+#include "devserver/DevSubscriptionRemoval.h"
 
 #include "core/AppError.h"
 #include "core/Log.h"
@@ -55,6 +56,7 @@ void DevServer::installDefaultHandlers()
     });
     m_sessions.install(*this);
     installCaptchaHandler(*this);
+    installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
 }
 

@@ -33,15 +33,6 @@ constexpr int sidePadding = 20;
 constexpr int logoSize = 64;
 constexpr int minPasswordLength = 6;
 
-QString withoutExceptionPrefix(QString text)
-{
-    const QString prefix = QStringLiteral("Exception: ");
-    const qsizetype at = text.indexOf(prefix);
-    if (at >= 0)
-        text.remove(at, prefix.size());
-    return text;
-}
-
 QVBoxLayout *tightColumn(QWidget *owner, int spacing)
 {
     auto *column = new QVBoxLayout(owner);
