@@ -1,3 +1,5 @@
+#include "chart/KLinePage.h"
+#include "chart/KLinePageState.h"
 #include "chart/PriceAlertStore.h"
 #include "core/AppContext.h"
 #include "core/ConnectionStateProvider.h"
@@ -475,6 +477,11 @@ private slots:
         QCOMPARE(shown.parameter("code"), QString("sh600000"));
         QCOMPARE(shown.parameter("name"), QString("*ST 浦发&A"));
         QCOMPARE(router().depth(), 2); // opened over the home page
+
+        // The chart of the opened page fills from the server's pushes.
+        auto *kline = qobject_cast<KLinePage *>(router().currentPage());
+        QVERIFY(kline);
+        QVERIFY(waitUntil([&] { return kline->state().mainController->barCount() > 0 && !kline->state().mainLoading; }));
     }
 
     void menuEntriesFollowTheInvitationRight_data()
