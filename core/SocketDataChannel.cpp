@@ -45,19 +45,19 @@ QCoro::Task<bool> SocketService::connectDataChannel()
     QPointer<SocketService> self(this);
     try {
         const OpenedSocket opened = co_await connectWebSocket(QUrl(url));
+        if (!self)
+            co_return false; // the socket went with its parent
         QWebSocket *socket = opened.socket;
-        if (!self) {
-            delete socket;
-            co_return false;
-        }
         // Closed, logged out or kicked while opening: this channel is not wanted any more.
         if (epoch != m_dataEpoch || !m_loggedIn) {
             socket->close();
             socket->deleteLater();
             co_return false;
         }
+        const QList<QByteArray> early = takeEarlyMessages(opened);
         attachDataChannel(socket);
-        replayEarly(opened, &SocketService::onDataBinary);
+        for (const QByteArray &bytes : early)
+            onDataBinary(socket, bytes);
         co_return true;
     } catch (const std::exception &e) {
         if (!self)

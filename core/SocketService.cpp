@@ -111,17 +111,18 @@ QCoro::Task<bool> SocketService::connectControlChannel()
     QPointer<SocketService> self(this);
     try {
         const OpenedSocket opened = co_await connectWebSocket(QUrl(url));
+        if (!self)
+            co_return false; // the socket went with its parent
         QWebSocket *socket = opened.socket;
-        if (!self) {
-            delete socket;
-            co_return false;
-        }
         logLine(QStringLiteral("[socket] WebSocket 连接完成 (%1)").arg(url));
         dropControlChannel(); // a channel made meanwhile by another path gives way
+        // Taken before the handlers attach, so that no message is handled twice.
+        const QList<QByteArray> early = takeEarlyMessages(opened);
         attachControlChannel(socket);
         if (!m_userClosed)
             runOpenSteps();
-        replayEarly(opened, &SocketService::onControlBinary);
+        for (const QByteArray &bytes : early)
+            onControlBinary(socket, bytes);
         co_return true;
     } catch (const std::exception &e) {
         if (!self)
@@ -170,12 +171,10 @@ QCoro::Task<SocketService::OpenedSocket> SocketService::connectWebSocket(QUrl ur
     co_return result;
 }
 
-void SocketService::replayEarly(const OpenedSocket &opened, void (SocketService::*handler)(QWebSocket *, const QByteArray &))
+QList<QByteArray> SocketService::takeEarlyMessages(const OpenedSocket &opened)
 {
     QObject::disconnect(opened.buffering);
-    const QList<QByteArray> early = std::exchange(*opened.early, {});
-    for (const QByteArray &bytes : early)
-        (this->*handler)(opened.socket, bytes);
+    return std::exchange(*opened.early, {});
 }
 
 void SocketService::attachControlChannel(QWebSocket *socket)

@@ -139,8 +139,8 @@ private:
         QMetaObject::Connection buffering;
     };
     QCoro::Task<OpenedSocket> connectWebSocket(QUrl url);
-    // Ends the buffering; the early messages then go through the channel's handler.
-    void replayEarly(const OpenedSocket &opened, void (SocketService::*handler)(QWebSocket *, const QByteArray &));
+    // Ends the buffering and hands over what arrived before the handlers were attached.
+    static QList<QByteArray> takeEarlyMessages(const OpenedSocket &opened);
     void attachControlChannel(QWebSocket *socket);
     void dropControlChannel(int closeCode = -1, const QString &reason = {});
     void forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason);
