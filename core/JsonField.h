@@ -20,6 +20,12 @@ namespace jsonField {
 
 inline bool isMissing(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
 
+// Of two spellings of one key, the first that holds a value (the second when neither does).
+inline QLatin1StringView presentKey(const QJsonObject &o, QLatin1StringView first, QLatin1StringView second)
+{
+    return isMissing(o.value(first)) ? second : first;
+}
+
 // The value when `matches` accepts it, nothing when absent or null, else a type error.
 template <typename Matches, typename Convert>
 auto readOptional(const QJsonObject &o, QLatin1StringView key, const char *expected, Matches matches, Convert convert)

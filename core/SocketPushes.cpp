@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/AppError.h"
 #include "core/AppUpdateInfo.h"
+#include "core/JsonField.h"
 #include "core/Log.h"
 #include "core/ServerSettings.h"
 #include "core/SocketService.h"
@@ -29,7 +30,7 @@ bool isChartPush(const QString &action)
 
 bool isPresent(const QJsonValue &value)
 {
-    return !value.isUndefined() && !value.isNull();
+    return !jsonField::isMissing(value);
 }
 
 QString trueOrFalse(bool value)
@@ -60,12 +61,9 @@ QJsonObject parseObject(const QString &text)
 }
 
 // The lower-case key first, the capitalised one when that is absent or null.
-QJsonValue levelField(const QJsonObject &level, const QString &key)
+QJsonValue levelField(const QJsonObject &level, const char *lower, const char *capitalised)
 {
-    const QJsonValue lower = level.value(key);
-    if (isPresent(lower))
-        return lower;
-    return level.value(key.left(1).toUpper() + key.mid(1));
+    return level.value(jsonField::presentKey(level, QLatin1StringView(lower), QLatin1StringView(capitalised)));
 }
 
 QString levelType(const QJsonValue &type)
@@ -250,12 +248,12 @@ QJsonArray SocketService::normalizePriceLevels(const QJsonValue &value)
         if (!item.isObject())
             throw AppError(QStringLiteral("price level is not an object"));
         const QJsonObject level = item.toObject();
-        const QJsonValue price = levelField(level, QStringLiteral("price"));
+        const QJsonValue price = levelField(level, "price", "Price");
         QJsonObject normalised;
         normalised.insert(QStringLiteral("price"), price.isDouble() ? price.toDouble() : 0.0);
-        normalised.insert(QStringLiteral("type"), levelType(levelField(level, QStringLiteral("type"))));
-        normalised.insert(QStringLiteral("label"), textOrEmpty(levelField(level, QStringLiteral("label"))));
-        normalised.insert(QStringLiteral("detail"), textOrEmpty(levelField(level, QStringLiteral("detail"))));
+        normalised.insert(QStringLiteral("type"), levelType(levelField(level, "type", "Type")));
+        normalised.insert(QStringLiteral("label"), textOrEmpty(levelField(level, "label", "Label")));
+        normalised.insert(QStringLiteral("detail"), textOrEmpty(levelField(level, "detail", "Detail")));
         out.append(normalised);
     }
     return out;

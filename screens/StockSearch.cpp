@@ -13,31 +13,22 @@ namespace stockSearch {
 
 namespace {
 
-// The first of the two spellings that is present; throws when one holds the wrong type.
 QString textOf(const QJsonObject &object, QLatin1StringView first, QLatin1StringView second)
 {
-    if (auto value = jsonField::readOptionalText(object, first))
-        return *value;
-    return jsonField::readText(object, second);
+    return jsonField::readText(object, jsonField::presentKey(object, first, second));
 }
 
-// Each element through read; one that is not an object, or that read throws on, voids the list.
-template<typename T, typename Read>
-QList<T> readList(const QJsonValue &body, Read read)
+// A body that is not a list, or one element that cannot be read, gives no stocks.
+template<typename T>
+QList<T> readList(const QJsonValue &body)
 {
     if (!body.isArray())
         return {};
-    QList<T> out;
     try {
-        for (const QJsonValue &element : body.toArray()) {
-            if (!element.isObject())
-                return {};
-            out.append(read(element.toObject()));
-        }
+        return jsonField::parseList<T>(body.toArray());
     } catch (const AppError &) {
         return {};
     }
-    return out;
 }
 
 int timeoutMs()
@@ -57,27 +48,12 @@ NetSocketMessage request(const QString &action, const QString &body)
 
 QList<StockRef> parseStockRefs(const QJsonValue &body)
 {
-    return readList<StockRef>(body, [](const QJsonObject &o) {
-        return StockRef{
-            .market = textOf(o, QLatin1StringView("Market"), QLatin1StringView("market")).toLower(),
-            .code = textOf(o, QLatin1StringView("Code"), QLatin1StringView("code")),
-            .name = unescapeUnicode(textOf(o, QLatin1StringView("Name"), QLatin1StringView("name"))),
-        };
-    });
+    return readList<StockRef>(body);
 }
 
 QList<HotStock> parseHotStocks(const QJsonValue &body)
 {
-    return readList<HotStock>(body, [](const QJsonObject &o) {
-        std::optional<qint64> count = jsonField::readOptionalInteger(o, QLatin1StringView("count"));
-        if (!count)
-            count = jsonField::readInteger(o, QLatin1StringView("Count"));
-        return HotStock{
-            .code = textOf(o, QLatin1StringView("code"), QLatin1StringView("Code")),
-            .name = unescapeUnicode(textOf(o, QLatin1StringView("name"), QLatin1StringView("Name"))),
-            .count = *count,
-        };
-    });
+    return readList<HotStock>(body);
 }
 
 QCoro::Task<QList<StockRef>> searchStock(SocketService &socket, QString keyword)
@@ -103,3 +79,23 @@ QCoro::Task<QList<HotStock>> getHotStocks(SocketService &socket)
 }
 
 } // namespace stockSearch
+
+StockRef StockRef::fromJson(const QJsonObject &o)
+{
+    using stockSearch::textOf;
+    return StockRef{
+        .market = textOf(o, QLatin1StringView("Market"), QLatin1StringView("market")).toLower(),
+        .code = textOf(o, QLatin1StringView("Code"), QLatin1StringView("code")),
+        .name = unescapeUnicode(textOf(o, QLatin1StringView("Name"), QLatin1StringView("name"))),
+    };
+}
+
+HotStock HotStock::fromJson(const QJsonObject &o)
+{
+    using stockSearch::textOf;
+    return HotStock{
+        .code = textOf(o, QLatin1StringView("code"), QLatin1StringView("Code")),
+        .name = unescapeUnicode(textOf(o, QLatin1StringView("name"), QLatin1StringView("Name"))),
+        .count = jsonField::readInteger(o, jsonField::presentKey(o, QLatin1StringView("count"), QLatin1StringView("Count"))),
+    };
+}
