@@ -26,6 +26,36 @@ QPainterPath starPath()
     return path;
 }
 
+void magnifier(QPainter &p)
+{
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+}
+
+void plusOf(QPainter &p, qreal half)
+{
+    p.drawLine(QPointF(12 - half, 12), QPointF(12 + half, 12));
+    p.drawLine(QPointF(12, 12 - half), QPointF(12, 12 + half));
+}
+
+void cross(QPainter &p, qreal from, qreal to)
+{
+    p.drawLine(QPointF(from, from), QPointF(to, to));
+    p.drawLine(QPointF(to, from), QPointF(from, to));
+}
+
+// A filled circle with the strokes of mark cleared out of it.
+template<typename Mark>
+void cutOutOfDisc(QPainter &p, const QColor &colour, Mark mark)
+{
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    mark();
+    p.restore();
+}
+
 void draw(QPainter &p, LineIcon icon, const QColor &colour)
 {
     const QPen line(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -46,6 +76,13 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawPath(face.subtracted(cut).subtracted(shoulders));
         break;
     }
+    case LineIcon::addFilled:
+        cutOutOfDisc(p, colour, [&p] { plusOf(p, 4.5); });
+        break;
+    case LineIcon::addRing:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        plusOf(p, 4);
+        break;
     case LineIcon::arrowDown:
         p.drawLine(QPointF(12, 4), QPointF(12, 20));
         p.drawPolyline(QPolygonF({QPointF(5, 13), QPointF(12, 20), QPointF(19, 13)}));
@@ -84,10 +121,30 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::chevron:
         p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));
         break;
+    case LineIcon::clearFilled:
+        cutOutOfDisc(p, colour, [&p] { cross(p, 9, 15); });
+        break;
+    case LineIcon::close:
+        cross(p, 6, 18);
+        break;
     case LineIcon::dragHandle:
         p.drawLine(QPointF(5, 9), QPointF(19, 9));
         p.drawLine(QPointF(5, 15), QPointF(19, 15));
         break;
+    case LineIcon::flame: {
+        QPainterPath path;
+        path.moveTo(12, 2.5);
+        path.cubicTo(13, 7, 18.5, 9.5, 18.5, 14.5);
+        path.cubicTo(18.5, 18.5, 15.5, 21.5, 12, 21.5);
+        path.cubicTo(8.5, 21.5, 5.5, 18.5, 5.5, 14.5);
+        path.cubicTo(5.5, 11.5, 7.5, 9.5, 8.5, 8);
+        path.cubicTo(9, 10, 10, 11, 11, 11.5);
+        path.cubicTo(11, 8.5, 10.5, 5.5, 12, 2.5);
+        path.closeSubpath();
+        p.setBrush(colour);
+        p.drawPath(path);
+        break;
+    }
     case LineIcon::gift:
         p.drawRect(QRectF(4, 9, 16, 4));
         p.drawRect(QRectF(5.5, 13, 13, 7));
@@ -108,8 +165,7 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
             p.drawEllipse(QPointF(12, y), 2, 2);
         break;
     case LineIcon::plus:
-        p.drawLine(QPointF(12, 5), QPointF(12, 19));
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        plusOf(p, 7);
         break;
     case LineIcon::refresh: {
         p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 300 * 16);
@@ -118,6 +174,13 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawPolygon(QPolygonF({QPointF(13, 2.5), QPointF(19.5, 5.5), QPointF(14, 10)}));
         break;
     }
+    case LineIcon::search:
+        magnifier(p);
+        break;
+    case LineIcon::searchOff:
+        magnifier(p);
+        cross(p, 7.5, 12.5);
+        break;
     case LineIcon::speaker: {
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -146,6 +209,10 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawPolyline(QPolygonF({QPointF(6, 6.5), QPointF(7, 20.5), QPointF(17, 20.5), QPointF(18, 6.5)}));
         p.drawLine(QPointF(10, 10), QPointF(10, 17));
         p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
+    case LineIcon::trending:
+        p.drawPolyline(QPolygonF{QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
+        p.drawPolyline(QPolygonF{QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});
         break;
     }
 }

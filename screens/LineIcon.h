@@ -9,20 +9,28 @@ class QWidget;
 // The small drawn icons of the user screens, in one colour.
 enum class LineIcon {
     account,
+    addFilled, // a plus cut out of a filled circle
+    addRing,   // a plus in a ring
     arrowDown,
     arrowUp,
     bell,
     calendar,
     chevron,
+    clearFilled, // a cross cut out of a filled circle
+    close,
     dragHandle,
+    flame,
     gift,
     list,
     more,
     plus,
     refresh,
+    search,
+    searchOff, // a crossed-out magnifier
     speaker,
     starOutline,
     trash,
+    trending, // a rising zigzag with an arrow head
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);

@@ -1,7 +1,7 @@
 #include "screens/StockSearchRow.h"
 
 #include "core/Theme.h"
-#include "screens/StockSearchIcons.h"
+#include "screens/LineIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,14 +19,6 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour,
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     Theme::applyText(label, font, colour);
-    return label;
-}
-
-QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(icon.pixmap(size, size));
-    label->setFixedSize(size, size);
     return label;
 }
 
@@ -70,7 +62,7 @@ StockSearchRow *StockSearchRow::forHotStock(const HotStock &stock, bool subscrib
     auto *leading = new QLabel;
     leading->setFixedSize(leadingSize, leadingSize);
     leading->setAlignment(Qt::AlignCenter);
-    leading->setPixmap(stockSearchIcons::flame(flameColour).pixmap(iconSize, iconSize));
+    leading->setPixmap(lineIcon(LineIcon::flame, flameColour).pixmap(iconSize, iconSize));
 
     auto *row = new StockSearchRow(leading, stock.name, stock.code, subscribed, parent);
     if (subscribed) {
@@ -80,7 +72,7 @@ StockSearchRow *StockSearchRow::forHotStock(const HotStock &stock, bool subscrib
         row->m_trailingText =
             plainLabel(QString::number(stock.count) + QStringLiteral("人订阅"), Theme::font(12), Theme::textSecondary, row);
         row->addTrailing(row->m_trailingText);
-        row->addTrailing(iconLabel(stockSearchIcons::add(Theme::accent), iconSize, row));
+        row->addTrailing(lineIconLabel(LineIcon::addFilled, Theme::accent, iconSize, row));
     }
     return row;
 }
@@ -100,7 +92,7 @@ StockSearchRow *StockSearchRow::forResult(const StockRef &stock, bool subscribed
         row->m_trailingText = chip(row);
         row->addTrailing(row->m_trailingText);
     } else {
-        row->addTrailing(iconLabel(stockSearchIcons::addOutlined(Theme::accent), iconSize, row));
+        row->addTrailing(lineIconLabel(LineIcon::addRing, Theme::accent, iconSize, row));
     }
     return row;
 }

@@ -10,8 +10,8 @@
 #include "core/Spawn.h"
 #include "core/Theme.h"
 #include "core/Timings.h"
+#include "screens/LineIcon.h"
 #include "screens/StockSearch.h"
-#include "screens/StockSearchIcons.h"
 #include "screens/StockSearchRow.h"
 #include "screens/WatchlistNotifier.h"
 
@@ -68,14 +68,14 @@ StockSearchSheet::StockSearchSheet(PickCallback onPick, QWidget *parent)
     : QWidget(parent),
       m_onPick(std::move(onPick)),
       m_header(new QWidget(this)),
-      m_closeButton(iconButton(stockSearchIcons::close(Theme::textSecondary), m_header)),
+      m_closeButton(iconButton(lineIcon(LineIcon::close, Theme::textSecondary), m_header)),
       m_field(new QLineEdit(this)),
-      m_clear(iconButton(stockSearchIcons::clear(Theme::textDim), m_field)),
+      m_clear(iconButton(lineIcon(LineIcon::clearFilled, Theme::textDim), m_field)),
       m_body(new QStackedWidget(this)),
       m_spinnerPage(new QWidget(m_body)),
-      m_hotEmpty(new EmptyState(stockSearchIcons::trending(Theme::textDim),
+      m_hotEmpty(new EmptyState(lineIcon(LineIcon::trending, Theme::textDim),
                                 QStringLiteral("输入关键词搜索\n或稍后加载热门股票"), m_body)),
-      m_notFound(new EmptyState(stockSearchIcons::searchOff(Theme::textDim),
+      m_notFound(new EmptyState(lineIcon(LineIcon::searchOff, Theme::textDim),
                                 QStringLiteral("未找到相关股票\n请检查代码或名称"), m_body)),
       m_list(new QScrollArea(m_body)),
       m_debounce(new QTimer(this))
@@ -91,7 +91,7 @@ StockSearchSheet::StockSearchSheet(PickCallback onPick, QWidget *parent)
 
     m_field->setPlaceholderText(QStringLiteral("输入股票代码或名称 (如 603121 / 贵州茅台)"));
     m_field->setFont(Theme::font(Theme::TextRole::bodyLarge));
-    m_field->addAction(stockSearchIcons::search(Theme::textSecondary), QLineEdit::LeadingPosition);
+    m_field->addAction(lineIcon(LineIcon::search, Theme::textSecondary), QLineEdit::LeadingPosition);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { border-radius: 12px; padding: 8px 6px; }"));
     auto *inside = new QHBoxLayout(m_field);
     inside->setContentsMargins(0, 0, 8, 0);
