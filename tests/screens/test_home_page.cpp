@@ -471,7 +471,10 @@ private slots:
         m_server->sessions().accounts().add(accountWith({"sh600000"}));
         openHome("13700000000");
         QVERIFY(waitUntil([&] { return m_page->synced(); }));
-        QTest::mouseClick(m_page->rows().first()->nameLabel(), Qt::LeftButton);
+        // A desktop user may double-click: the page opens once.
+        QWidget *name = m_page->rows().first()->nameLabel();
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::mouseDClick(name, Qt::LeftButton);
         const RouteLocation shown = router().currentLocation();
         QCOMPARE(shown.path, QString("/kline"));
         QCOMPARE(shown.parameter("code"), QString("sh600000"));
