@@ -131,8 +131,12 @@ Setup *setup = nullptr;
 void listenerForeignStock(benchmark::State &state)
 {
     setup->foreignChange();
-    for (auto _ : state)
-        setup->page->onStoreChanged();
+    for (auto _ : state) {
+        setup->page->reloadChartsFromStore();
+        state.PauseTiming();
+        drain();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(listenerForeignStock)->Unit(benchmark::kMicrosecond);
 
@@ -140,7 +144,7 @@ void listenerShownEntry(benchmark::State &state)
 {
     setup->ownChange();
     for (auto _ : state) {
-        setup->page->onStoreChanged();
+        setup->page->reloadChartsFromStore();
         state.PauseTiming();
         drain();
         state.ResumeTiming();
@@ -253,10 +257,9 @@ LiveRun liveRun(double seconds)
 void reportFigures()
 {
     setup->foreignChange();
-    const double foreignNotification = medianUs([] { setup->page->onStoreChanged(); }, 2000);
+    const double foreignNotification = medianUs([] { setup->page->reloadChartsFromStore(); }, 50, drain);
     setup->ownChange();
-    const double shownNotification = medianUs([] { setup->page->onStoreChanged(); }, 50, drain);
-    const double unfiltered = medianUs([] { setup->page->reloadChartsFromStore(); }, 50, drain);
+    const double shownNotification = medianUs([] { setup->page->reloadChartsFromStore(); }, 50, drain);
     ChartViewController a, b;
     const ChanDataSnapshot daily = *setup->store().lookupChartData(shown, QStringLiteral("3"));
     const ChanDataSnapshot fiveMinutes = *setup->store().lookupChartData(shown, QStringLiteral("1"));
@@ -271,9 +274,8 @@ void reportFigures()
 
     std::printf("\nK-line page %dx%d, daily chart of %s (%d bars), 4 stocks x 4 levels in the store\n",
                 setup->page->width(), setup->page->height(), qPrintable(shown), setup->main().barCount());
-    std::printf("store notification for another stock: %.3f us (re-setting both controllers: %.1f us)%s\n",
+    std::printf("store notification for another stock: %.1f us (re-setting both controllers: %.1f us)%s\n",
                 foreignNotification, twoResets, foreignNotification <= twoResets ? "" : "  MISSED");
-    std::printf("same notification without the key check (a re-set): %.1f us\n", unfiltered);
     std::printf("store notification for the shown entry (re-set): %.1f us\n", shownNotification);
     std::printf("one frame: page %.2f ms, chart alone %.2f ms; shown-entry notification / page frame = %.3f\n",
                 frame / 1000, chartFrame / 1000, shownNotification / frame);

@@ -99,7 +99,7 @@ void ChanDataStore::applyChartPush(const QString &name, const QJsonValue &rawBod
     const QJsonValue body = decodeTextBody(rawBody);
     if (name == QLatin1StringView("UpdateBuyALL")) {
         applySignals(body, code);
-        notify({stripMarketPrefix(code.value_or(m_currentCode)), QStringLiteral("signals")});
+        notify();
         return;
     }
     const QStringList parts = name.split(QLatin1Char('-'));
@@ -138,7 +138,7 @@ void ChanDataStore::applyChartPush(const QString &name, const QJsonValue &rawBod
     } else if (kind == QLatin1StringView("LastWGHT")) {
         entry.weighting = body;
     }
-    notify({stripMarketPrefix(code.value_or(m_currentCode)), parts.at(1)});
+    notify();
 }
 
 void ChanDataStore::mergeBars(ChanDataEntry &entry, const QString &key, QList<ChanBar> fresh)
@@ -249,7 +249,7 @@ void ChanDataStore::removeChartDataForCode(const QString &code)
         return true;
     });
     if (removed > 0)
-        notify({stripped, std::nullopt});
+        notify();
 }
 
 void ChanDataStore::clearChartData()
@@ -257,7 +257,7 @@ void ChanDataStore::clearChartData()
     m_entries.clear();
     m_order.clear();
     m_currentCode.clear();
-    notify({});
+    notify();
 }
 
 QString ChanDataStore::checkpointSummary(const QString &code) const
@@ -289,7 +289,7 @@ std::function<void()> ChanDataStore::addChangeListener(Listener listener)
     };
 }
 
-void ChanDataStore::notify(ChanDataChange change)
+void ChanDataStore::notify()
 {
     // A listener may add or remove listeners; call those present at the start
     // that are still registered when their turn comes.
@@ -304,7 +304,6 @@ void ChanDataStore::notify(ChanDataChange change)
         if (it == listeners->items.end())
             continue;
         const Listener call = it->second;
-        m_lastChange = change; // a listener's own change may have replaced it
         call();
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chart/ChanDataChange.h"
 #include "chart/ChanDataEntry.h"
 #include "chart/ChanDataSnapshot.h"
 
@@ -50,8 +49,6 @@ public:
     // clear. Gives the function that removes the listener again (safe to call
     // after the store is gone).
     std::function<void()> addChangeListener(Listener listener);
-    // While listeners are called: what the change is about.
-    const ChanDataChange &lastChange() const { return m_lastChange; }
 
     // Entry keys in the order the entries were created; entry() is valid until the next change.
     QStringList entryKeys() const { return m_order; }
@@ -63,11 +60,10 @@ private:
     ChanDataEntry &entryFor(const QString &key);
     void mergeBars(ChanDataEntry &entry, const QString &key, QList<ChanBar> fresh);
     void applySignals(const QJsonValue &body, const std::optional<QString> &code);
-    void notify(ChanDataChange change);
+    void notify();
 
     QHash<QString, ChanDataEntry> m_entries;
     QStringList m_order;
     QString m_currentCode;
-    ChanDataChange m_lastChange;
     std::shared_ptr<Listeners> m_listeners;
 };

@@ -184,7 +184,7 @@ QCoro::Task<> KLinePage::startKLinePage()
     m_state.store = &socket.chartStore();
     m_state.store->setCurrentStock(code);
     m_removeStoreListener = m_state.store->addChangeListener(
-        [this] { guarded(failed(QStringLiteral("store listener")), [this] { onStoreChanged(); }); });
+        [this] { guarded(failed(QStringLiteral("store listener")), [this] { reloadChartsFromStore(); }); });
 
     std::optional<QString> failure;
     try {
@@ -192,13 +192,14 @@ QCoro::Task<> KLinePage::startKLinePage()
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
-    if (!self)
-        co_return;
     // A stock that the server already holds for this user is as good as subscribed.
+    // The subscription and the focus hold even when the page was closed meanwhile.
     if (failure && !failure->contains(QStringLiteral("已经订阅过")))
         logLine(tag + QStringLiteral("subscribe error: ") + *failure);
     else
         socket.focusCodeDebounced(code);
+    if (!self)
+        co_return;
 
     reloadChartsFromStore();
     startLoadingTimeout(false);
@@ -240,19 +241,6 @@ void KLinePage::startQuoteTimer()
 }
 
 // ---------------------------------------------------------------- chart data
-
-void KLinePage::onStoreChanged()
-{
-    if (!m_state.store)
-        return;
-    const ChanDataChange &change = m_state.store->lastChange();
-    const QString stock = stripMarketPrefix(m_state.code);
-    const bool main = change.concerns(stock, periodIndexOf(m_state.period, mainFallbackIndex));
-    const bool secondary = m_state.dualMode != DualViewMode::none && m_state.secondaryController
-                           && change.concerns(stock, periodIndexOf(m_state.period2, secondaryFallbackIndex));
-    if (main || secondary)
-        reloadChartsFromStore();
-}
 
 void KLinePage::reloadChartsFromStore()
 {
@@ -299,8 +287,7 @@ QCoro::Task<> KLinePage::refreshChart()
     try {
         co_await AppContext::instance().get<SocketService>().focusCodeForced(code);
     } catch (const std::exception &e) {
-        if (self)
-            logLine(tag + QStringLiteral("refresh error: ") + errorText(e));
+        logLine(tag + QStringLiteral("refresh error: ") + errorText(e));
     }
     if (!self)
         co_return;

@@ -34,9 +34,8 @@ public:
     // Runs once after the first frame: store, subscription, focus, timers.
     QCoro::Task<> startKLinePage();
     // The shown entries from the store into the controllers; a missing or empty entry changes nothing.
+    // Also the store's listener, for a change of any stock.
     void reloadChartsFromStore();
-    // The store's change listener: changes of entries the page does not show are passed over.
-    void onStoreChanged();
     void setMainPeriod(const QString &period);
     // Drops the stock's cached data and asks the server for all of it again.
     QCoro::Task<> refreshChart();

@@ -460,43 +460,6 @@ private slots:
         }
         removeLater(); // the store is gone: nothing happens
     }
-
-    void listenersLearnWhatChanged()
-    {
-        ChanDataStore store;
-        store.setCurrentStock(QStringLiteral("sz000001"));
-        QList<ChanDataChange> seen;
-        store.addChangeListener([&] {
-            seen.append(store.lastChange());
-            if (seen.size() == 1)
-                store.removeChartDataForCode(QStringLiteral("sh600000")); // a change inside a notification
-        });
-        store.addChangeListener([&] { seen.append(store.lastChange()); });
-        store.applyChartPush("LastWGHT-2", QJsonValue(1), QStringLiteral("SH600000"));
-        store.applyChartPush("UpdateBuyALL", QJsonValue(QStringLiteral("1,买")), std::nullopt);
-        store.clearChartData();
-        const std::optional<QString> none;
-        const QList<std::pair<std::optional<QString>, std::optional<QString>>> expected = {
-            {QStringLiteral("600000"), QStringLiteral("2")}, // first listener
-            {QStringLiteral("600000"), none},                // the removal, both listeners
-            {QStringLiteral("600000"), none},
-            {QStringLiteral("600000"), QStringLiteral("2")}, // second listener still hears the push
-            {QStringLiteral("000001"), QStringLiteral("signals")},
-            {QStringLiteral("000001"), QStringLiteral("signals")},
-            {none, none},
-            {none, none},
-        };
-        QCOMPARE(seen.size(), expected.size());
-        for (qsizetype i = 0; i < seen.size(); ++i) {
-            QCOMPARE(seen[i].stock, expected[i].first);
-            QCOMPARE(seen[i].part, expected[i].second);
-        }
-        QVERIFY(seen.first().concerns(QStringLiteral("600000"), QStringLiteral("2")));
-        QVERIFY(!seen.first().concerns(QStringLiteral("600000"), QStringLiteral("3")));
-        QVERIFY(seen.at(1).concerns(QStringLiteral("600000"), QStringLiteral("3")));
-        QVERIFY(!seen.at(1).concerns(QStringLiteral("000001"), QStringLiteral("3")));
-        QVERIFY(seen.last().concerns(QStringLiteral("000001"), QStringLiteral("3")));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestChanDataStore)
