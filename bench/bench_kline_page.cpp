@@ -152,18 +152,6 @@ void listenerShownEntry(benchmark::State &state)
 }
 BENCHMARK(listenerShownEntry)->Unit(benchmark::kMicrosecond);
 
-// What the listener would cost for every change without looking at its key.
-void reloadWithoutFilter(benchmark::State &state)
-{
-    for (auto _ : state) {
-        setup->page->reloadChartsFromStore();
-        state.PauseTiming();
-        drain();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(reloadWithoutFilter)->Unit(benchmark::kMicrosecond);
-
 void resetTwoControllers(benchmark::State &state)
 {
     ChartViewController a, b;
