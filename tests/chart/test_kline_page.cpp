@@ -512,21 +512,34 @@ private slots:
         QCOMPARE(m_quotes->requestPaths().first(), QStringLiteral("/q=sh600000"));
     }
 
+    void pageRemovedDuringStartStartsNoTimers_data()
+    {
+        QTest::addColumn<QString>("refusal"); // empty: no answer before the time-out
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("time-out") << QString() << false;
+        QTest::newRow("already subscribed") << QStringLiteral("该股票已经订阅过") << true;
+    }
     void pageRemovedDuringStartStartsNoTimers()
     {
+        QFETCH(QString, refusal);
+        QFETCH(bool, focused);
         logIn();
-        Timings::current().requestTimeout = 100ms;
-        m_server->setHandler(QStringLiteral("InitCode"), [](DevConnection &, const NetSocketMessage &) {});
+        // The refusal must come in before the request gives up.
+        Timings::current().requestTimeout = refusal.isEmpty() ? 100ms : 5000ms;
+        QList<NetSocketMessage> held;
+        m_server->setHandler(QStringLiteral("InitCode"), [&](DevConnection &, const NetSocketMessage &m) { held.append(m); });
         LogCapture log;
         QPointer<KLinePage> page = open(pufaLocation);
-        QVERIFY(waitUntil([&] { return sentCodes(QStringLiteral("InitCode")).size() == 1; }));
+        QVERIFY(waitUntil([&] { return held.size() == 1; }));
         router().pop();
         QVERIFY(waitUntil([&] { return !page; }));
-        QTest::qWait(250); // past the request time-out
-        // The start goes on past its wait: the failure is still logged, and a failed subscription asks for no focus.
-        QCOMPARE(log.count(QStringLiteral("[kline] ")), 1);
-        QCOMPARE(log.count(QStringLiteral("[kline] subscribe error: ")), 1);
-        QVERIFY(sentCodes(QStringLiteral("FocusCode")).isEmpty());
+        if (!refusal.isEmpty())
+            m_server->lastConnection(QStringLiteral("/ws"))->reply(held.first(), false, refusal);
+        QTest::qWait(250); // past the request time-out and the focus pause
+        // The start goes on past its wait: a failure is still logged, the focus follows the subscription.
+        QCOMPARE(log.count(QStringLiteral("[kline] ")), focused ? 0 : 1);
+        QCOMPARE(log.count(QStringLiteral("[kline] subscribe error: ")), focused ? 0 : 1);
+        QCOMPARE(sentCodes(QStringLiteral("FocusCode")), focused ? QStringList{QStringLiteral("sh600000")} : QStringList());
         QVERIFY(m_quotes->requestPaths().isEmpty());
         // The store no longer calls the page.
         store().applyChartPush(QStringLiteral("AllChanBars-3"), fixturesBars(), QStringLiteral("sh600000"));
