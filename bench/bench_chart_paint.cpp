@@ -1,3 +1,4 @@
+#include "bench/BenchFigures.h"
 #include "chart/ChartFrame.h"
 #include "chart/ChartViewController.h"
 #include "chart/KLineChartPainter.h"
@@ -95,22 +96,6 @@ void gapDetectionWorstCase(benchmark::State &state)
 }
 BENCHMARK(gapDetectionWorstCase)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Median of a few runs, each the mean of `inner` calls: milliseconds per call.
-double medianMs(const std::function<void()> &work, int inner, int runs = 7)
-{
-    work(); // warm up
-    std::vector<double> samples;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < inner; ++i)
-            work();
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-        samples.push_back(spent.count() / inner);
-    }
-    std::nth_element(samples.begin(), samples.begin() + runs / 2, samples.end());
-    return samples[runs / 2];
-}
-
 // One paint of the newest 300 bars out of `barCount`, averages already cached.
 double paintMs(int barCount)
 {
@@ -162,7 +147,7 @@ void reportPaintRatio()
     const double large = paintMs(100000);
     const double small = paintMs(1000);
     const double ratio = large / small;
-    std::printf("ratio paint 100000/1000 bars = %.2f (target <= 1.2)%s\n", ratio, ratio <= 1.2 ? "" : "  MISSED");
+    printRatio("paint 100000/1000 bars", ratio, 1.2);
 }
 
 // One repaint after a hover move with the crosshair on, 300 bars shown and
@@ -207,7 +192,7 @@ void reportHoverRatio()
     const double large = hoverRepaintMs(100000, 2000);
     const double small = hoverRepaintMs(1000, 20);
     const double ratio = large / small;
-    std::printf("ratio hover repaint 100000/1000 bars = %.2f (target <= 1.2)%s\n", ratio, ratio <= 1.2 ? "" : "  MISSED");
+    printRatio("hover repaint 100000/1000 bars", ratio, 1.2);
 }
 
 void reportSetChartData()

@@ -1,3 +1,4 @@
+#include "bench/BenchFigures.h"
 #include "chart/ChanDataStore.h"
 #include "chart/ChartMerger.h"
 #include "core/Timings.h"
@@ -48,27 +49,6 @@ void incrementalBarPush(benchmark::State &state)
 }
 BENCHMARK(incrementalBarPush)->Unit(benchmark::kMicrosecond);
 
-// Median of a few runs, each the mean of `inner` calls: milliseconds per call.
-double medianMs(const std::function<void()> &work, int inner, int runs = 7)
-{
-    work(); // warm up
-    std::vector<double> samples;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < inner; ++i)
-            work();
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-        samples.push_back(spent.count() / inner);
-    }
-    std::nth_element(samples.begin(), samples.begin() + runs / 2, samples.end());
-    return samples[runs / 2];
-}
-
-void printRatio(const char *name, double value, double target)
-{
-    std::printf("ratio %s = %.2f (target <= %g)%s\n", name, value, target, value <= target ? "" : "  MISSED");
-}
-
 // Parsing the bars from JSON text against the JSON parse alone.
 void reportFullPushRatio()
 {
@@ -110,7 +90,7 @@ double mergerFlushMs(int barCount, int codes)
         while (merger.isArmed())
             QCoreApplication::processEvents();
         quiet.capture.clear();
-    }, 3, 9);
+    }, 3, {}, 9);
 }
 
 void reportMergerFlushRatio()

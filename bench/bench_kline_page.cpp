@@ -1,3 +1,4 @@
+#include "bench/BenchFigures.h"
 #include "chart/ChanDataStore.h"
 #include "chart/ChartViewController.h"
 #include "chart/KLineChartPane.h"
@@ -177,26 +178,10 @@ BENCHMARK(pageFrame)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- printed figures
 
-// Median of a few runs, each the mean of `inner` calls: microseconds per call.
-double medianUs(const std::function<void()> &work, int inner, const std::function<void()> &between = {}, int runs = 9)
+// Microseconds per call, as the median of nine runs.
+double medianUs(const std::function<void()> &work, int inner, const std::function<void()> &between = {})
 {
-    work();
-    if (between)
-        between();
-    std::vector<double> samples;
-    for (int r = 0; r < runs; ++r) {
-        double spent = 0;
-        for (int i = 0; i < inner; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            work();
-            spent += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            if (between)
-                between();
-        }
-        samples.push_back(spent / inner);
-    }
-    std::nth_element(samples.begin(), samples.begin() + runs / 2, samples.end());
-    return samples[runs / 2];
+    return 1000 * medianMs(work, inner, between, 9);
 }
 
 struct LiveRun {

@@ -179,15 +179,8 @@ QCoro::Task<> SocketService::dataAuth()
 
 void SocketService::startDataHeartbeat()
 {
-    if (!m_dataHeartbeat) {
-        m_dataHeartbeat = new QTimer(this);
-        connect(m_dataHeartbeat, &QTimer::timeout, this, [this] {
-            spawn(dataHeartbeatTick(), QStringLiteral("[socket-data] heartbeat error: "));
-        });
-    }
-    m_dataHeartbeat->stop();
-    m_dataMisses = 0;
-    m_dataHeartbeat->start(Timings::current().dataHeartbeatInterval);
+    restartBeat(m_dataHeartbeat, m_dataMisses, Timings::current().dataHeartbeatInterval, &SocketService::dataHeartbeatTick,
+                QStringLiteral("[socket-data] heartbeat error: "));
 }
 
 QCoro::Task<> SocketService::dataHeartbeatTick()
@@ -196,9 +189,7 @@ QCoro::Task<> SocketService::dataHeartbeatTick()
         co_return;
     const quint64 epoch = m_dataEpoch;
     const qint64 id = ++m_requestCounter;
-    NetSocketMessage heart;
-    heart.DoAction = QStringLiteral("Heart");
-    heart.Body = QJsonValue(QString());
+    NetSocketMessage heart = heartEnvelope();
     heart.ClientRequestID = id;
 
     SharedResult<NetSocketMessage> result = addPending(
@@ -221,12 +212,8 @@ QCoro::Task<> SocketService::dataHeartbeatTick()
         m_dataMisses = 0;
         co_return;
     }
-    ++m_dataMisses;
-    const int maxMisses = Timings::current().heartbeatMaxMisses;
-    logLine(QStringLiteral("[socket-data] 心跳失败 %1/%2").arg(m_dataMisses).arg(maxMisses));
-    if (m_dataMisses >= maxMisses) {
-        logLine(QStringLiteral("[socket-data] ★ 心跳连续失败 %1 次, 强制断开数据通道重连").arg(m_dataMisses));
-        m_dataMisses = 0;
+    if (countMissedBeat(m_dataMisses, QStringLiteral("[socket-data] "))) {
+        logLine(QStringLiteral("[socket-data] ★ 心跳连续失败 %1 次, 强制断开数据通道重连").arg(Timings::current().heartbeatMaxMisses));
         onDataStreamEnded();
         if (m_data)
             m_data->close();

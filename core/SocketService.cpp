@@ -371,28 +371,30 @@ bool SocketService::sendOnControl(const NetSocketMessage &envelope)
 
 void SocketService::startHeartbeat()
 {
-    if (!m_heartbeat) {
-        m_heartbeat = new QTimer(this);
-        connect(m_heartbeat, &QTimer::timeout, this, [this] {
-            spawn(heartbeatTick(), QStringLiteral("[socket] heartbeat error: "));
-        });
+    restartBeat(m_heartbeat, m_controlMisses, Timings::current().heartbeatInterval, &SocketService::heartbeatTick,
+                QStringLiteral("[socket] heartbeat error: "));
+}
+
+void SocketService::restartBeat(QTimer *&timer, int &misses, std::chrono::milliseconds interval,
+                                QCoro::Task<> (SocketService::*tick)(), const QString &errorPrefix)
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, tick, errorPrefix] { spawn((this->*tick)(), errorPrefix); });
     }
-    m_heartbeat->stop();
-    m_controlMisses = 0;
-    m_heartbeat->start(Timings::current().heartbeatInterval);
+    timer->stop();
+    misses = 0;
+    timer->start(interval);
 }
 
 QCoro::Task<> SocketService::heartbeatTick()
 {
     if (!m_connected || m_userClosed)
         co_return;
-    NetSocketMessage heart;
-    heart.DoAction = QStringLiteral("Heart");
-    heart.Body = QJsonValue(QString());
     QPointer<SocketService> self(this);
     bool alive = true;
     try {
-        co_await sendRequest(heart, int(Timings::current().heartbeatReplyTimeout.count()));
+        co_await sendRequest(heartEnvelope(), int(Timings::current().heartbeatReplyTimeout.count()));
     } catch (const std::exception &) {
         alive = false;
     }
@@ -402,15 +404,30 @@ QCoro::Task<> SocketService::heartbeatTick()
         m_controlMisses = 0;
         co_return;
     }
-    ++m_controlMisses;
-    const int maxMisses = Timings::current().heartbeatMaxMisses;
-    logLine(QStringLiteral("[socket] 心跳失败 %1/%2").arg(m_controlMisses).arg(maxMisses));
-    if (m_controlMisses >= maxMisses) {
-        logLine(QStringLiteral("[socket] ★ 心跳连续失败 %1 次, 强制断开重连").arg(m_controlMisses));
-        m_controlMisses = 0;
+    if (countMissedBeat(m_controlMisses, QStringLiteral("[socket] "))) {
+        logLine(QStringLiteral("[socket] ★ 心跳连续失败 %1 次, 强制断开重连").arg(Timings::current().heartbeatMaxMisses));
         dropControlChannel();
         markDisconnected();
     }
+}
+
+NetSocketMessage SocketService::heartEnvelope()
+{
+    NetSocketMessage heart;
+    heart.DoAction = QStringLiteral("Heart");
+    heart.Body = QJsonValue(QString());
+    return heart;
+}
+
+bool SocketService::countMissedBeat(int &misses, const QString &tag)
+{
+    ++misses;
+    const int maxMisses = Timings::current().heartbeatMaxMisses;
+    logLine(tag + QStringLiteral("心跳失败 %1/%2").arg(misses).arg(maxMisses));
+    if (misses < maxMisses)
+        return false;
+    misses = 0;
+    return true;
 }
 
 void SocketService::startWatchdog()

@@ -148,6 +148,14 @@ private:
     void onControlBinary(QWebSocket *socket, const QByteArray &bytes);
     void startHeartbeat();
     QCoro::Task<> heartbeatTick();
+    // Starts a beat timer (made on first use) again; the count of missed beats starts over.
+    void restartBeat(QTimer *&timer, int &misses, std::chrono::milliseconds interval, QCoro::Task<> (SocketService::*tick)(),
+                     const QString &errorPrefix);
+    // "Heart" with an empty body; both channels beat with it.
+    static NetSocketMessage heartEnvelope();
+    // Counts a beat without answer and logs it under the channel's tag; true,
+    // with the count reset, when the channel is to be given up.
+    static bool countMissedBeat(int &misses, const QString &tag);
     void startWatchdog();
     QCoro::Task<> watchdogTick();
     // Listeners in the order added; the remover is safe to call after the service is gone.

@@ -56,6 +56,11 @@ QColor textColor(TextRole role)
     return spec(role).colour;
 }
 
+QColor changeColour(double change)
+{
+    return change > 0 ? rising : change < 0 ? falling : onAccent;
+}
+
 void applyText(QWidget *widget, const QFont &font, const QColor &colour)
 {
     widget->setFont(font);

@@ -22,6 +22,8 @@ inline const QColor textSecondary{0x8E, 0x9D, 0xB0};
 inline const QColor textDim{0x4A, 0x5D, 0x75};       // dim text and input hints
 inline const QColor divider{0x1E, 0x30, 0x48};
 inline const QColor onAccent{Qt::white};             // text on the accent and dark surfaces
+inline const QColor rising{0xEF, 0x44, 0x44};        // a price going up: red
+inline const QColor falling{0x00, 0xC8, 0x53};       // a price going down: green
 
 inline constexpr double dividerThickness = 0.5;
 inline constexpr double textScale = 1.15;
@@ -46,6 +48,9 @@ QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 // The font of a text role (its base size times textScale) and its colour.
 QFont font(TextRole role);
 QColor textColor(TextRole role);
+
+// Rising above zero, falling below, white at zero or for no number.
+QColor changeColour(double change);
 
 // Gives the widget the font and the text colour.
 void applyText(QWidget *widget, const QFont &font, const QColor &colour);

@@ -77,6 +77,16 @@ DevConnection *DevServer::lastConnection(const QString &path) const
     return list.isEmpty() ? nullptr : list.last();
 }
 
+QList<NetSocketMessage> DevServer::receivedRequests(const QString &path, const QString &action) const
+{
+    QList<NetSocketMessage> out;
+    for (const DevConnection *c : connections(path))
+        for (const NetSocketMessage &m : c->received())
+            if (m.DoAction == action)
+                out.append(m);
+    return out;
+}
+
 void DevServer::onNewConnection()
 {
     while (m_server->hasPendingConnections()) {

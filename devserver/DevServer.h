@@ -57,6 +57,8 @@ public:
     // Every connection so far, open or closed, oldest first; optionally of one path only.
     QList<DevConnection *> connections(const QString &path = QString()) const;
     DevConnection *lastConnection(const QString &path = QString()) const;
+    // What the client sent with this DoAction over every connection of the path, oldest first.
+    QList<NetSocketMessage> receivedRequests(const QString &path, const QString &action) const;
 
 signals:
     void connectionOpened(DevConnection *connection);

@@ -114,15 +114,6 @@ QString WatchlistRow::changeText(const WatchStock &stock)
            + QStringLiteral(" (") + formatPercent(stock.changePct) + QStringLiteral(")");
 }
 
-QColor WatchlistRow::changeColour(double change)
-{
-    if (change > 0)
-        return risingColour;
-    if (change < 0)
-        return fallingColour;
-    return Theme::onAccent; // also when it is not a number
-}
-
 void WatchlistRow::setRow(const WatchStock &stock, bool editMode, int index, int rowCount)
 {
     m_stock = stock;
@@ -142,7 +133,7 @@ void WatchlistRow::setRow(const WatchStock &stock, bool editMode, int index, int
     m_change->setVisible(quoted);
     m_noQuote->setVisible(!quoted);
     if (quoted) {
-        const QColor colour = changeColour(stock.change);
+        const QColor colour = Theme::changeColour(stock.change);
         m_price->setText(formatPrice(stock.price));
         m_change->setText(changeText(stock));
         Theme::applyText(m_price, m_price->font(), colour);

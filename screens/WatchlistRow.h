@@ -15,9 +15,6 @@ class QToolButton;
 class WatchlistRow : public QWidget {
     Q_OBJECT
 public:
-    static inline const QColor risingColour{0xEF, 0x44, 0x44};
-    static inline const QColor fallingColour{0x00, 0xC8, 0x53};
-
     // Each bound to the row shown at the time of the press.
     struct Actions {
         std::function<void(const WatchStock &)> open;
@@ -33,8 +30,6 @@ public:
 
     // The change line: "+" when rising, the change with two decimals and the percentage.
     static QString changeText(const WatchStock &stock);
-    // Red for rising, green for falling, white otherwise.
-    static QColor changeColour(double change);
 
     QLabel *nameLabel() const { return m_name; }
     QLabel *codeLabel() const { return m_code; }

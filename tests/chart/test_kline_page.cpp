@@ -84,10 +84,8 @@ class TestKLinePage : public QObject {
     QStringList sentCodes(const QString &action) const
     {
         QStringList out;
-        for (DevConnection *c : m_server->connections(QStringLiteral("/ws")))
-            for (const NetSocketMessage &m : c->received())
-                if (m.DoAction == action)
-                    out.append(m.Code.value_or(QString()));
+        for (const NetSocketMessage &m : m_server->receivedRequests(QStringLiteral("/ws"), action))
+            out.append(m.Code.value_or(QString()));
         return out;
     }
 

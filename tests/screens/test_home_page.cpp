@@ -166,12 +166,7 @@ class TestHomePage : public QObject {
 
     QList<NetSocketMessage> requests(const QString &action) const
     {
-        QList<NetSocketMessage> out;
-        for (DevConnection *c : m_server->connections(QStringLiteral("/ws")))
-            for (const NetSocketMessage &m : c->received())
-                if (m.DoAction == action)
-                    out.append(m);
-        return out;
+        return m_server->receivedRequests(QStringLiteral("/ws"), action);
     }
 
     void pushToClient(const QString &action)
@@ -262,7 +257,7 @@ private slots:
             WatchlistRow *row = rowOf(stock.code);
             QCOMPARE(row->priceLabel()->text(), formatPrice(stock.price));
             QCOMPARE(row->changeLabel()->text(), WatchlistRow::changeText(stock));
-            QCOMPARE(row->priceLabel()->palette().color(QPalette::WindowText), WatchlistRow::changeColour(stock.change));
+            QCOMPARE(row->priceLabel()->palette().color(QPalette::WindowText), Theme::changeColour(stock.change));
             QVERIFY(row->noQuoteLabel()->isHidden());
         }
         const qsizetype fetches = m_quotes->requestPaths().size();

@@ -65,19 +65,13 @@ class TestLoginFlow : public QObject {
     QStringList loginCaptchas() const
     {
         QStringList out;
-        for (DevConnection *c : m_server->connections(QStringLiteral("/ws")))
-            for (const NetSocketMessage &m : c->received())
-                if (m.DoAction == QLatin1String("Login"))
-                    out.append(decodeBody(m.Body.value_or(QJsonValue())).toObject().value(QLatin1String("ImageCode")).toString());
+        for (const NetSocketMessage &m : m_server->receivedRequests(QStringLiteral("/ws"), QStringLiteral("Login")))
+            out.append(decodeBody(m.Body.value_or(QJsonValue())).toObject().value(QLatin1String("ImageCode")).toString());
         return out;
     }
     int captchaRequests() const
     {
-        int n = 0;
-        for (DevConnection *c : m_server->connections(QStringLiteral("/ws")))
-            for (const NetSocketMessage &m : c->received())
-                n += m.DoAction == QLatin1String("GetImageCode");
-        return n;
+        return int(m_server->receivedRequests(QStringLiteral("/ws"), QStringLiteral("GetImageCode")).size());
     }
 
     void fetchCaptcha()

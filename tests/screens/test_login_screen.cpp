@@ -68,11 +68,7 @@ class TestLoginScreen : public QObject {
 
     int captchaRequests() const
     {
-        int n = 0;
-        for (DevConnection *c : m_server->connections(QStringLiteral("/ws")))
-            for (const NetSocketMessage &m : c->received())
-                n += m.DoAction == QLatin1String("GetImageCode");
-        return n;
+        return int(m_server->receivedRequests(QStringLiteral("/ws"), QStringLiteral("GetImageCode")).size());
     }
 
     void fill(const QString &phone, const QString &password, const QString &captcha)
