@@ -1,8 +1,8 @@
 #include "bench/BenchFigures.h"
-#include "chart/ChartFrame.h"
-#include "chart/ChartViewController.h"
-#include "chart/KLineChartPainter.h"
-#include "chart/PriceGap.h"
+#include "chart/view/ChartFrame.h"
+#include "chart/view/ChartViewController.h"
+#include "chart/paint/KLineChartPainter.h"
+#include "chart/view/PriceGap.h"
 #include "tests/chart/ChartBarFixtures.h"
 
 #include <QGuiApplication>

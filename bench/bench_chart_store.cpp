@@ -1,8 +1,8 @@
 #include "bench/BenchFigures.h"
-#include "chart/ChanDataStore.h"
-#include "chart/ChartMerger.h"
-#include "core/Timings.h"
-#include "core/Log.h"
+#include "chart/data/ChanDataStore.h"
+#include "chart/data/ChartMerger.h"
+#include "core/base/Timings.h"
+#include "core/base/Log.h"
 #include "tests/chart/ChartPushFixtures.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "core/Compression.h"
-#include "core/OrderedJson.h"
-#include "core/PacketCodec.h"
+#include "core/link/Compression.h"
+#include "core/base/OrderedJson.h"
+#include "core/link/PacketCodec.h"
 #include "devserver/PacketWriter.h"
 
 #include <QJsonDocument>

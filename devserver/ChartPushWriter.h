@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chart/ChanBar.h"
-#include "chart/ChanPoint.h"
-#include "chart/PivotZoneGroup.h"
-#include "core/OrderedJson.h"
+#include "chart/data/ChanBar.h"
+#include "chart/data/ChanPoint.h"
+#include "chart/data/PivotZoneGroup.h"
+#include "core/base/OrderedJson.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/ChanBar.h"
-#include "chart/ChanPoint.h"
-#include "chart/PivotZoneGroup.h"
+#include "chart/data/ChanBar.h"
+#include "chart/data/ChanPoint.h"
+#include "chart/data/PivotZoneGroup.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "devserver/DevConnection.h"
 
-#include "core/AppError.h"
-#include "core/Compression.h"
-#include "core/Log.h"
+#include "core/base/AppError.h"
+#include "core/link/Compression.h"
+#include "core/base/Log.h"
 #include "devserver/DevServer.h"
 
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
 
-#include "core/AppError.h"
-#include "core/Log.h"
+#include "core/base/AppError.h"
+#include "core/base/Log.h"
 
 #include <QTimer>
 #include <QWebSocket>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NetSocketMessage.h"
+#include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"

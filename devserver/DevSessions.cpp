@@ -1,6 +1,6 @@
 #include "devserver/DevSessions.h"
 
-#include "core/Log.h"
+#include "core/base/Log.h"
 #include "devserver/DevCaptcha.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevServer.h"

@@ -1,6 +1,6 @@
 #include "devserver/PacketWriter.h"
 
-#include "core/Compression.h"
+#include "core/link/Compression.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NetSocketMessage.h"
+#include "core/link/NetSocketMessage.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlatformChannels.h"
+#include "core/storage/PlatformChannels.h"
 
 // "decode" {charset, bytes} → the text; malformed sequences become U+FFFD.
 // An unknown charset is an AppError.

@@ -1,6 +1,6 @@
 #include "host/DesktopPlugins.h"
 
-#include "core/PlatformChannels.h"
+#include "core/storage/PlatformChannels.h"
 #include "host/CharsetConverterPlugin.h"
 #include "host/FilePickerPlugin.h"
 #include "host/InfoPlugins.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlatformChannels.h"
+#include "core/storage/PlatformChannels.h"
 
 // "pickFiles" {type: "image" | "video" | "any", allowMultiple, withData}
 // → list of {name, path, bytes (when withData)}, empty when cancelled.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlatformChannels.h"
+#include "core/storage/PlatformChannels.h"
 
 // The plug-ins that the library registers but never calls: device, package
 // and screen information and keep-awake. They answer with what Qt knows.

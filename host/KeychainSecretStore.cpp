@@ -1,7 +1,7 @@
 #include "host/KeychainSecretStore.h"
 
-#include "core/AppError.h"
-#include "core/Timings.h"
+#include "core/base/AppError.h"
+#include "core/base/Timings.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

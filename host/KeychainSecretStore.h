@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SharedResult.h"
+#include "core/base/SharedResult.h"
 #include "host/SecretStore.h"
 
 namespace QKeychain {

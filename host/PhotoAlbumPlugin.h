@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlatformChannels.h"
+#include "core/storage/PlatformChannels.h"
 
 // "saveImage" {bytes (PNG), name} → the path of the picture written into the
 // user's pictures folder. The name is reduced to letters, digits, "_", "-"

@@ -1,8 +1,8 @@
 #include "host/PreferencesFile.h"
 
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/OrderedJson.h"
+#include "core/base/AppError.h"
+#include "core/base/Log.h"
+#include "core/base/OrderedJson.h"
 
 #include <QDir>
 #include <QFile>

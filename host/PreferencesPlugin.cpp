@@ -1,8 +1,8 @@
 #include "host/PreferencesPlugin.h"
 
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/StorageService.h"
+#include "core/base/AppError.h"
+#include "core/base/Log.h"
+#include "core/storage/StorageService.h"
 #include "host/PluginSupport.h"
 
 #include <QJsonDocument>

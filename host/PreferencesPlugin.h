@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/PlatformChannels.h"
-#include "core/SharedResult.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/base/SharedResult.h"
 #include "host/PreferencesFile.h"
 #include "host/SecretStore.h"
 

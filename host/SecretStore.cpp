@@ -1,6 +1,6 @@
 #include "host/SecretStore.h"
 
-#include "core/Log.h"
+#include "core/base/Log.h"
 #include "host/KeychainSecretStore.h"
 #include "host/MemorySecretStore.h"
 

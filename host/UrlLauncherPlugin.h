@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlatformChannels.h"
+#include "core/storage/PlatformChannels.h"
 
 // "launch" {url}: opens an absolute http or https address in the default
 // browser and answers true; any other address, or a failure to open, is an AppError.

@@ -1,7 +1,7 @@
-#include "core/AppContext.h"
-#include "core/AppMain.h"
-#include "core/Router.h"
-#include "core/Settings.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppMain.h"
+#include "core/app/Router.h"
+#include "core/base/Settings.h"
 #include "host/DesktopPlugins.h"
 #include "screens/UserScreens.h"
 

@@ -1,12 +1,12 @@
 #include "screens/UserScreens.h"
 
-#include "chart/KLinePage.h"
-#include "core/AppContext.h"
-#include "core/Router.h"
-#include "screens/HomePage.h"
-#include "screens/LoginScreen.h"
-#include "screens/TradingHours.h"
-#include "screens/WatchlistNotifier.h"
+#include "chart/page/KLinePage.h"
+#include "core/app/AppContext.h"
+#include "core/app/Router.h"
+#include "screens/home/HomePage.h"
+#include "screens/login/LoginScreen.h"
+#include "core/quotes/TradingHours.h"
+#include "screens/home/WatchlistNotifier.h"
 
 void registerUserScreens(Router &router)
 {

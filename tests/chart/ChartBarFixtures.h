@@ -2,8 +2,8 @@
 
 // Small hand-made bar lists and snapshots for the controller and painter tests.
 
-#include "chart/ChanDataSnapshot.h"
-#include "chart/PriceAlert.h"
+#include "chart/data/ChanDataSnapshot.h"
+#include "chart/alerts/PriceAlert.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,7 +3,7 @@
 // The devserver's generated chart data of one stock, as the client's store
 // holds it after the server's full pushes: for rendering whole charts.
 
-#include "chart/ChanDataStore.h"
+#include "chart/data/ChanDataStore.h"
 #include "devserver/ChartSeriesBook.h"
 
 #include <QJsonValue>

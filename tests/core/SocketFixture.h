@@ -3,12 +3,12 @@
 // A socket service in a context of its own, with a devserver and a storage
 // service over the real preferences plug-in and an in-memory secret store.
 
-#include "core/AppContext.h"
-#include "core/PlatformChannels.h"
-#include "core/Settings.h"
-#include "core/SocketService.h"
-#include "core/StorageService.h"
-#include "core/Timings.h"
+#include "core/app/AppContext.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/base/Settings.h"
+#include "core/link/SocketService.h"
+#include "core/storage/StorageService.h"
+#include "core/base/Timings.h"
 #include "devserver/DevServer.h"
 #include "host/MemorySecretStore.h"
 #include "host/PreferencesPlugin.h"

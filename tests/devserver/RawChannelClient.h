@@ -3,7 +3,7 @@
 // A bare client of one devserver channel: the client's own encoder out,
 // its packet codec in, no session logic.
 
-#include "core/PacketCodec.h"
+#include "core/link/PacketCodec.h"
 #include "devserver/DevServer.h"
 #include "tests/support/TestSupport.h"
 

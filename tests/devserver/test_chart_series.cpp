@@ -1,4 +1,4 @@
-#include "chart/ChanDataStore.h"
+#include "chart/data/ChanDataStore.h"
 #include "devserver/ChartSeriesBook.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "core/PacketCodec.h"
+#include "core/link/PacketCodec.h"
 #include "devserver/DevServer.h"
 #include "tests/support/TestSupport.h"
 

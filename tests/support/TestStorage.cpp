@@ -1,8 +1,8 @@
 #include "tests/support/TestStorage.h"
 
-#include "core/AppContext.h"
-#include "core/PlatformChannels.h"
-#include "core/StorageService.h"
+#include "core/app/AppContext.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/storage/StorageService.h"
 #include "host/MemorySecretStore.h"
 #include "host/PreferencesPlugin.h"
 

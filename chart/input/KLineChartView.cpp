@@ -1,0 +1,334 @@
+#include "chart/input/KLineChartView.h"
+
+#include "chart/view/ChartFrame.h"
+#include "chart/paint/ChartPalette.h"
+#include "chart/view/ChartViewController.h"
+#include "chart/paint/KLineChartPainter.h"
+#include "core/base/Log.h"
+
+#include <QGestureEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTapAndHoldGesture>
+#include <QTapGesture>
+#include <QWheelEvent>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// y of a price by the controller's last painted geometry; absent when it is degenerate.
+std::optional<double> lineY(const ChartGeometry &g, double price)
+{
+    if (g.maxPrice == g.minPrice || g.mainHeight == 0)
+        return std::nullopt;
+    return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
+}
+
+// Touch input reaches the mouse handlers too, as events made up from the touch.
+bool isMouse(const QMouseEvent *event) { return event->deviceType() != QInputDevice::DeviceType::TouchScreen; }
+
+// A click on a desktop without haptics.
+void selectionFeedback() {}
+
+// Wheel notches (120 eighths of a degree) in scroll pixels, down positive.
+double verticalScroll(const QWheelEvent *event)
+{
+    QPoint angle = event->angleDelta();
+    QPoint pixels = event->pixelDelta();
+    // With Alt held, X11 and Wayland hand the vertical wheel over as horizontal.
+    if (event->modifiers() & Qt::AltModifier) {
+        angle = angle.transposed();
+        pixels = pixels.transposed();
+    }
+    if (!pixels.isNull())
+        return -pixels.y();
+    return -angle.y() / 2.0;
+}
+
+} // namespace
+
+KLineChartView::KLineChartView(ChartViewController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent); // the painter fills every pixel
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true); // hover moves the crosshair
+    grabGesture(Qt::TapGesture);
+    grabGesture(Qt::TapAndHoldGesture);
+    if (controller)
+        connect(controller, &ChartViewController::changed, this, qOverload<>(&QWidget::update));
+}
+
+void KLineChartView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The controller maps crosshair positions with the width really laid out.
+    m_chartWidth = event->size().width() - ChartFrame::priceAxisWidth;
+    if (m_controller)
+        m_controller->setChartWidth(m_chartWidth);
+}
+
+void KLineChartView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    if (!m_controller) {
+        painter.fillRect(rect(), chartPalette::background());
+        return;
+    }
+    KLineChartPainter(*m_controller).paintChart(painter, QSizeF(size()));
+}
+
+double KLineChartView::barWidth() const
+{
+    double width = m_chartWidth;
+    if (width <= 0) {
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        width = (s ? s->size().width() : 0) - ChartFrame::priceAxisWidth;
+    }
+    const int count = m_controller ? m_controller->visibleBarCount() : 0;
+    return std::max(1.0, width / std::max(1, count));
+}
+
+void KLineChartView::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_controller)
+        return QWidget::keyPressEvent(event);
+    const double bar = barWidth();
+    switch (event->key()) {
+    case Qt::Key_Left: m_controller->pan(-5 * bar, bar); break;
+    case Qt::Key_Right: m_controller->pan(5 * bar, bar); break;
+    case Qt::Key_Up: m_controller->zoom(zoomInFactor); break;
+    case Qt::Key_Down: m_controller->zoom(zoomOutFactor); break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void KLineChartView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_controller)
+        return QWidget::wheelEvent(event);
+    const double delta = verticalScroll(event);
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        m_controller->zoom(delta < 0 ? zoomInFactor : zoomOutFactor);
+    else
+        m_controller->pan(delta, barWidth());
+    event->accept();
+}
+
+std::optional<QString> KLineChartView::alertLineAt(double y) const
+{
+    std::optional<QString> picked;
+    double best = lineHitDistance;
+    for (const PriceAlert &alert : m_controller->alerts()) {
+        if (!alert.enabled)
+            continue;
+        const std::optional<double> ly = lineY(m_controller->geometry(), alert.price);
+        if (ly && std::fabs(*ly - y) < best) {
+            best = std::fabs(*ly - y);
+            picked = alert.type;
+        }
+    }
+    return picked;
+}
+
+void KLineChartView::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_controller)
+        return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    const QPointF pos = event->position();
+    if (!isMouse(event)) {
+        // A touch drags the chart by its horizontal movement.
+        m_lastPointerX = pos.x();
+        m_touchDown = true;
+        m_touchWasLongPress = false;
+        return event->accept();
+    }
+    m_pickedLine = alertLineAt(pos.y());
+    if (!m_pickedLine) {
+        m_dragPanning = true;
+        m_lastPointerX = pos.x();
+    }
+    m_downX = pos.x();
+    m_downY = pos.y();
+    m_moved = false;
+    event->accept();
+}
+
+void KLineChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_controller)
+        return QWidget::mouseMoveEvent(event);
+    const QPointF pos = event->position();
+    if (m_pickedLine) {
+        dragAlertLine(pos);
+    } else if (!isMouse(event)) {
+        if (m_longPress) {
+            showCrosshairAt(pos);
+        } else if (!m_dragPanning && event->buttons() != Qt::NoButton) {
+            m_controller->pan(pos.x() - m_lastPointerX, barWidth());
+            m_lastPointerX = pos.x();
+        }
+    } else if (m_dragPanning && event->buttons() != Qt::NoButton) {
+        if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
+            m_moved = true;
+        m_controller->pan(pos.x() - m_lastPointerX, barWidth());
+        m_lastPointerX = pos.x();
+    } else if (event->buttons() == Qt::NoButton && m_crosshairMode) {
+        showCrosshairAt(pos);
+    }
+    event->accept();
+}
+
+void KLineChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_controller && isMouse(event) && m_dragPanning && !m_moved)
+        toggleCrosshair(event->position());
+    endPointer();
+    event->accept();
+}
+
+void KLineChartView::endPointer()
+{
+    m_dragPanning = false;
+    m_pickedLine.reset();
+    m_touchDown = false;
+    if (m_longPress) {
+        m_longPress = false;
+        hideCrosshair();
+    }
+}
+
+void KLineChartView::dragAlertLine(const QPointF &pos)
+{
+    const ChartGeometry &g = m_controller->geometry();
+    std::optional<double> snapped;
+    double best = railSnapDistance;
+    for (const PivotBox &box : m_controller->pivotBoxes()) {
+        for (double rail : {box.top, (box.top + box.bottom) / 2, box.bottom}) {
+            const std::optional<double> railY = lineY(g, rail);
+            if (railY && std::fabs(*railY - pos.y()) < best) {
+                best = std::fabs(*railY - pos.y());
+                snapped = rail;
+            }
+        }
+    }
+    const std::optional<double> price = snapped ? snapped : m_controller->priceAtY(pos.y());
+    if (!price || !(*price > 0))
+        return;
+    if (snapped)
+        selectionFeedback();
+    if (onAlertDrag) {
+        try {
+            onAlertDrag(*m_pickedLine, *price);
+        } catch (const std::exception &e) {
+            logLine(QStringLiteral("[chart] alert drag failed: ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void KLineChartView::toggleCrosshair(const QPointF &pos)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (!m_crosshairMode) {
+        m_crosshairMode = true;
+        showCrosshairAt(pos);
+    } else {
+        m_crosshairMode = false;
+        hideCrosshair();
+    }
+}
+
+void KLineChartView::showCrosshairAt(const QPointF &pos)
+{
+    m_controller->setCrosshairAt(pos.x(), pos.y(), m_chartWidth);
+    reportCrosshair();
+}
+
+void KLineChartView::hideCrosshair()
+{
+    m_controller->hideCrosshair();
+    reportCrosshair();
+}
+
+void KLineChartView::reportCrosshair()
+{
+    if (!onCrosshairTime)
+        return;
+    try {
+        onCrosshairTime(m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt);
+    } catch (const std::exception &e) {
+        logLine(QStringLiteral("[chart] crosshair report failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool KLineChartView::event(QEvent *event)
+{
+    if (m_controller) {
+        switch (event->type()) {
+        case QEvent::NativeGesture: nativeGesture(static_cast<QNativeGestureEvent *>(event)); return true;
+        case QEvent::Gesture: gesture(static_cast<QGestureEvent *>(event)); return true;
+        case QEvent::TouchCancel: endPointer(); break;
+        default: break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void KLineChartView::nativeGesture(QNativeGestureEvent *event)
+{
+    switch (event->gestureType()) {
+    case Qt::BeginNativeGesture:
+        m_lastScale = 1;
+        m_pinchScale = 1;
+        m_lastPinchPoint = event->position();
+        break;
+    case Qt::ZoomNativeGesture: {
+        // The platform gives the change of scale since the last event.
+        const double s = m_pinchScale * (1 + event->value());
+        m_pinchScale = s;
+        if (std::fabs(s - m_lastScale) > 0.01) {
+            m_controller->zoom(s / m_lastScale);
+            m_lastScale = s;
+        }
+        if (s == 1 && event->fingerCount() <= 1 && !m_dragPanning)
+            m_controller->pan(event->position().x() - m_lastPinchPoint.x(), barWidth());
+        m_lastPinchPoint = event->position();
+        break;
+    }
+    default: break;
+    }
+    event->accept();
+}
+
+void KLineChartView::gesture(QGestureEvent *event)
+{
+    // Hot spots are screen positions; a tap's position() is not.
+    if (auto *hold = static_cast<QTapAndHoldGesture *>(event->gesture(Qt::TapAndHoldGesture));
+        hold && hold->state() != Qt::GestureCanceled && m_touchDown && !m_longPress) {
+        // Qt finishes the gesture the moment the hold is recognised; the long
+        // press itself lasts until the finger lifts (endPointer). A mouse held
+        // still is no long press: its press and release are the click's.
+        m_longPress = true;
+        m_touchWasLongPress = true;
+        showCrosshairAt(mapFromGlobal(hold->hotSpot()));
+    }
+    if (auto *tap = static_cast<QTapGesture *>(event->gesture(Qt::TapGesture));
+        tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress) {
+        // Mouse taps are clicks, handled on button release.
+        setFocus(Qt::OtherFocusReason);
+        if (!m_controller->crosshairVisible())
+            showCrosshairAt(mapFromGlobal(tap->hotSpot()));
+        else
+            hideCrosshair();
+    }
+    event->accept();
+}

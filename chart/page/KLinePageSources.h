@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/quotes/WatchStock.h"
+
+#include <QList>
+#include <functional>
+
+// What the K-line page reads from the user screens, which the chart code does
+// not include: the watchlist in its order (the stock switcher) and whether
+// the market trades now (the quote refresh).
+struct KLinePageSources {
+    std::function<QList<WatchStock>()> watchlist = [] { return QList<WatchStock>(); };
+    std::function<bool()> isTradingHours = [] { return false; };
+};

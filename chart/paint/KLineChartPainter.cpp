@@ -1,0 +1,313 @@
+#include "chart/paint/KLineChartPainter.h"
+
+#include "chart/paint/ChartDrawing.h"
+#include "chart/paint/ChartOverlayPainter.h"
+#include "chart/paint/ChartPalette.h"
+#include "chart/paint/ChartTextFormat.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace chartPalette;
+using namespace chartDrawing;
+
+namespace {
+
+// A bar of the given width centred on centreX between two ys. Qt hands the
+// blending of a translucent fill taller than about 96 rows to its thread
+// pool, which for hundreds of thin bars costs ten times the work itself, so
+// translucent bars are filled in strips of 64 rows split at whole pixels.
+void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, const QColor &colour)
+{
+    const double left = centreX - width / 2;
+    double top = std::min(y0, y1);
+    const double bottom = std::max(y0, y1);
+    if (colour.alpha() == 255) {
+        p.fillRect(QRectF(left, top, width, bottom - top), colour);
+        return;
+    }
+    while (top < bottom) {
+        const double next = std::min(bottom, std::floor(top) + 64);
+        p.fillRect(QRectF(left, top, width, next - top), colour);
+        top = next;
+    }
+}
+
+// A polyline through the points a value function gives; an absent value
+// drops the run so far, and only the last run is drawn.
+template <typename ValueAt>
+void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt valueAt)
+{
+    QPolygonF line;
+    line.reserve(f.end - f.start);
+    for (int i = f.start; i < f.end; ++i) {
+        if (const std::optional<QPointF> point = valueAt(i))
+            line.append(*point);
+        else
+            line.clear();
+    }
+    p.setPen(thinPen(colour, 1));
+    p.drawPolyline(line);
+}
+
+} // namespace
+
+MovingAverageValues KLineChartPainter::movingAverage(ChartViewController &controller, int period)
+{
+    if (const MovingAverageValues *cached = controller.cachedMovingAverage(period))
+        return *cached;
+    const QList<ChanBar> &bars = controller.bars();
+    MovingAverageValues values(bars.size());
+    if (period <= 0 || bars.size() < period)
+        return values;
+    double sum = 0;
+    for (qsizetype j = 0; j < bars.size(); ++j) {
+        sum += bars.at(j).B.C;
+        if (j >= period)
+            sum -= bars.at(j - period).B.C;
+        if (j >= period - 1)
+            values[j] = sum / period;
+    }
+    controller.cacheMovingAverage(period, values);
+    return values;
+}
+
+int KLineChartPainter::timeLabelStep(int visibleBars)
+{
+    return std::clamp((visibleBars + 4) / 5, 1, 20);
+}
+
+ChartFrame KLineChartPainter::frameFor(const QSizeF &size)
+{
+    ChartFrame f = ChartFrame::layout(size, m_controller.visibleStart(), m_controller.visibleEnd());
+    const QList<ChanBar> &bars = m_controller.bars();
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    double maxVolume = 0, macdMax = 0, macdMin = 0;
+    for (int i = f.start; i < f.end; ++i) {
+        const KLineBar &b = bars.at(i).B;
+        lo = std::min(lo, b.L);
+        hi = std::max(hi, b.H);
+        maxVolume = std::max(maxVolume, b.Vl);
+        const double v = b.V.value_or(0), d = b.D.value_or(0), a = b.A.value_or(0);
+        macdMax = std::max({macdMax, std::fabs(v), d, a});
+        macdMin = std::min({macdMin, v, d, a});
+    }
+    for (int period : m_controller.options().maPeriods()) {
+        const MovingAverageValues ma = movingAverage(m_controller, period);
+        for (int i = f.start; i < f.end; ++i) {
+            if (const std::optional<double> &value = ma.at(i)) {
+                lo = std::min(lo, *value);
+                hi = std::max(hi, *value);
+            }
+        }
+    }
+    if (hi - lo > 0) {
+        const double pad = (hi - lo) * 0.05;
+        hi += pad;
+        lo -= pad;
+    }
+    f.minPrice = lo;
+    f.maxPrice = hi;
+    f.maxVolume = maxVolume;
+    f.macdMax = macdMax;
+    f.macdMin = macdMin;
+    return f;
+}
+
+void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
+{
+    const QRectF canvas(QPointF(0, 0), size);
+    if (m_controller.bars().isEmpty()) {
+        p.fillRect(canvas, background());
+        return;
+    }
+    const ChartFrame f = frameFor(size);
+    m_controller.setGeometry(ChartGeometry{f.top, f.mainHeight, f.minPrice, f.maxPrice});
+
+    p.save();
+    p.fillRect(canvas, background());
+    const ChartViewOptions &options = m_controller.options();
+    paintGrid(p, f);
+    if (options.showZhongShu())
+        paintChartOverlay(ChartOverlayLayer::pivotBoxes, p, f, m_controller);
+    if (options.showGap() && !m_controller.gaps().isEmpty())
+        paintChartOverlay(ChartOverlayLayer::gaps, p, f, m_controller);
+    paintCandles(p, f);
+    if (!options.maPeriods().isEmpty())
+        paintMovingAverages(p, f);
+    if (options.showBi())
+        paintChartOverlay(ChartOverlayLayer::strokes, p, f, m_controller);
+    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller);
+    if (options.subIndicator() == SubIndicator::vol)
+        paintVolume(p, f);
+    else
+        paintMacd(p, f);
+    paintPriceAxis(p, f);
+    paintSubAxis(p, f);
+    paintTimeAxis(p, f);
+    if (!m_controller.alerts().isEmpty())
+        paintChartOverlay(ChartOverlayLayer::alertLines, p, f, m_controller);
+    if (m_controller.crosshairVisible())
+        paintChartOverlay(ChartOverlayLayer::crosshair, p, f, m_controller);
+    p.restore();
+}
+
+void KLineChartPainter::paintGrid(QPainter &p, const ChartFrame &f)
+{
+    p.setPen(thinPen(grid(), 0.5));
+    for (int j = 0; j <= f.gridRows; ++j) {
+        const double y = f.top + j * f.mainHeight / f.gridRows;
+        p.drawLine(QPointF(0, y), QPointF(f.chartWidth, y));
+    }
+    for (double y : {f.subTop, (f.subTop + f.subBottom) / 2, f.subBottom})
+        p.drawLine(QPointF(0, y), QPointF(f.chartWidth, y));
+}
+
+void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)
+{
+    const QList<ChanBar> &bars = m_controller.bars();
+    const std::optional<int> highlighted =
+        m_controller.crosshairVisible() ? m_controller.crosshairIndex() : std::nullopt;
+    const QColor highlight = withOpacity(gold(), 0.145);
+    for (int i = f.start; i < f.end; ++i) {
+        const KLineBar &b = bars.at(i).B;
+        const QColor colour = b.C >= b.O ? rising() : falling();
+        const double x = f.x(i);
+        const double yHigh = f.y(b.H), yLow = f.y(b.L);
+        if (highlighted == i)
+            p.fillRect(QRectF(x - f.bodyWidth, yHigh - 4, 2 * f.bodyWidth, yLow - yHigh + 8), highlight);
+        p.setPen(thinPen(colour, 1));
+        p.drawLine(QPointF(x, yHigh), QPointF(x, yLow));
+        const double yTop = f.y(std::max(b.O, b.C)), yBottom = f.y(std::min(b.O, b.C));
+        if (yBottom - yTop < 1)
+            p.drawLine(QPointF(x - f.bodyWidth / 2, yTop), QPointF(x + f.bodyWidth / 2, yTop));
+        else
+            fillSpan(p, x, f.bodyWidth, yTop, yBottom, colour);
+    }
+}
+
+void KLineChartPainter::paintMovingAverages(QPainter &p, const ChartFrame &f)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int period : m_controller.options().maPeriods()) {
+        const MovingAverageValues ma = movingAverage(m_controller, period);
+        strokeRuns(p, f, movingAverageLine(period), [&](int i) -> std::optional<QPointF> {
+            if (const std::optional<double> &v = ma.at(i))
+                return QPointF(f.x(i), f.y(*v));
+            return std::nullopt;
+        });
+    }
+    p.restore();
+}
+
+void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
+{
+    const QList<ChanBar> &bars = m_controller.bars();
+    const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
+    for (int i = f.start; i < f.end; ++i) {
+        const KLineBar &b = bars.at(i).B;
+        fillSpan(p, f.x(i), f.bodyWidth, f.volumeY(b.Vl), f.volumeY(0), b.C >= b.O ? up : down);
+    }
+
+    // Average of Vl over the period ending at position i; bars left of the window count.
+    const auto windowAverage = [&](int i, int period) {
+        double sum = 0;
+        for (int k = i - period + 1; k <= i; ++k)
+            sum += bars.at(k).B.Vl;
+        return sum / period;
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto &[period, colour] : {std::pair{5, white()}, std::pair{10, volumeMa10()}}) {
+        if (bars.size() < period)
+            continue;
+        const int first = std::max(f.start, period - 1);
+        double sum = first < f.end ? windowAverage(first, period) * period : 0;
+        strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
+            if (i < first)
+                return std::nullopt;
+            if (i > first)
+                sum += bars.at(i).B.Vl - bars.at(i - period).B.Vl;
+            return QPointF(f.x(i), f.volumeY(sum / period));
+        });
+    }
+    p.restore();
+
+    const int last = f.end - 1;
+    const double ma5 = last + 1 >= 5 ? windowAverage(last, 5) : 0;
+    const double ma10 = last + 1 >= 10 ? windowAverage(last, 10) : 0;
+    p.setFont(labelFont(9));
+    const QString first = QStringLiteral("MA5:") + chartText::largeNumber(ma5) + QStringLiteral("  ");
+    p.setPen(withOpacity(white(), 0.9));
+    drawTextAt(p, 4, f.subTop + 2, first);
+    p.setPen(volumeMa10());
+    drawTextAt(p, 4 + QFontMetricsF(p.font()).horizontalAdvance(first), f.subTop + 2,
+               QStringLiteral("MA10:") + chartText::largeNumber(ma10));
+}
+
+void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
+{
+    const QList<ChanBar> &bars = m_controller.bars();
+    const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
+    for (int i = f.start; i < f.end; ++i) {
+        const double v = bars.at(i).B.V.value_or(0);
+        fillSpan(p, f.x(i), f.bodyWidth, f.macdY(v), f.macdY(0), v >= 0 ? up : down);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto &[line, colour] : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
+        strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
+            if (const std::optional<double> &v = bars.at(i).B.*line)
+                return QPointF(f.x(i), f.macdY(*v));
+            return std::nullopt;
+        });
+    }
+    p.restore();
+}
+
+void KLineChartPainter::paintPriceAxis(QPainter &p, const ChartFrame &f)
+{
+    p.setPen(thinPen(grid(), 0.5));
+    p.drawLine(QPointF(f.chartWidth, 0), QPointF(f.chartWidth, f.height));
+    p.setFont(labelFont(10));
+    p.setPen(axisLabel());
+    const double half = QFontMetricsF(p.font()).height() / 2;
+    for (int j = 0; j <= f.gridRows; ++j) {
+        const double price = f.maxPrice - j * (f.maxPrice - f.minPrice) / f.gridRows;
+        drawTextAt(p, f.chartWidth + 4, f.top + j * f.mainHeight / f.gridRows - half, chartText::fixed(price, 2));
+    }
+}
+
+void KLineChartPainter::paintSubAxis(QPainter &p, const ChartFrame &f)
+{
+    const bool volume = m_controller.options().subIndicator() == SubIndicator::vol;
+    const double hi = volume ? f.maxVolume : f.macdMax;
+    const double lo = volume ? 0 : f.macdMin;
+    const auto text = [volume](double v) { return volume ? chartText::largeNumber(v) : chartText::fixed(v, 2); };
+    p.setFont(labelFont(9));
+    p.setPen(axisLabel());
+    const double half = QFontMetricsF(p.font()).height() / 2;
+    drawTextAt(p, f.chartWidth + 4, f.subTop - half, text(hi));
+    drawTextAt(p, f.chartWidth + 4, (f.subTop + f.subBottom) / 2 - half, text((hi + lo) / 2));
+    drawTextAt(p, f.chartWidth + 4, f.subBottom - half, text(lo));
+}
+
+void KLineChartPainter::paintTimeAxis(QPainter &p, const ChartFrame &f)
+{
+    p.setPen(thinPen(grid(), 0.5));
+    p.drawLine(QPointF(0, f.timeAxisY), QPointF(f.chartWidth, f.timeAxisY));
+    p.setFont(labelFont(9));
+    p.setPen(axisLabel());
+    const QFontMetricsF metrics(p.font());
+    const QList<ChanBar> &bars = m_controller.bars();
+    const int step = timeLabelStep(f.end - f.start);
+    for (int i = f.start; i < f.end; i += step) {
+        const QString text = chartText::shortBarTime(bars.at(i).B.I);
+        drawTextAt(p, f.x(i) - metrics.horizontalAdvance(text) / 2, f.timeAxisY + 4, text);
+    }
+}

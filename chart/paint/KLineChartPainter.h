@@ -1,0 +1,44 @@
+#pragma once
+
+#include "chart/view/ChartFrame.h"
+#include "chart/view/ChartViewController.h"
+
+#include <QSizeF>
+
+class QPainter;
+
+// Draws one chart from its controller: candles and moving averages, the
+// volume or MACD sub-chart, grid and axes, and the overlay layers on top.
+// Holds nothing but the controller; make one per paint if that is simpler.
+class KLineChartPainter {
+public:
+    explicit KLineChartPainter(ChartViewController &controller) : m_controller(controller) {}
+
+    // Draws everything for the controller's current state into the canvas
+    // of the given size, and writes the painted geometry into the controller.
+    void paintChart(QPainter &painter, const QSizeF &size);
+
+    // The layout and value ranges a paint of this size would use (moving
+    // averages of the ranges are cached in the controller).
+    ChartFrame frameFor(const QSizeF &size);
+
+    // The simple moving average of the raw close over all bars, one value per
+    // bar, served from the controller's cache. With fewer bars than the
+    // period every value is absent and nothing is cached.
+    static MovingAverageValues movingAverage(ChartViewController &controller, int period);
+
+    // Bars between two time axis labels for a window of that many bars.
+    static int timeLabelStep(int visibleBars);
+
+private:
+    void paintGrid(QPainter &p, const ChartFrame &f);
+    void paintCandles(QPainter &p, const ChartFrame &f);
+    void paintMovingAverages(QPainter &p, const ChartFrame &f);
+    void paintVolume(QPainter &p, const ChartFrame &f);
+    void paintMacd(QPainter &p, const ChartFrame &f);
+    void paintPriceAxis(QPainter &p, const ChartFrame &f);
+    void paintSubAxis(QPainter &p, const ChartFrame &f);
+    void paintTimeAxis(QPainter &p, const ChartFrame &f);
+
+    ChartViewController &m_controller;
+};

@@ -1,0 +1,246 @@
+#include "chart/view/ChartViewController.h"
+
+#include "core/base/AppError.h"
+#include "core/base/Log.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A double clamped into lo..hi as an int; NaN gives lo.
+int clampToInt(double value, int lo, int hi)
+{
+    if (!(value >= lo))
+        return lo;
+    if (value > hi)
+        return hi;
+    return int(value);
+}
+
+} // namespace
+
+ChartViewController::ChartViewController(QObject *parent) : QObject(parent) {}
+
+ChartViewController::~ChartViewController() = default;
+
+void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
+{
+    m_snapshot = snapshot;
+    // A copy of the shared list (no deep copy): a merge in place in the store
+    // then cannot change the bars under the gaps and averages derived from them.
+    m_bars = snapshot.bars ? *snapshot.bars : QList<ChanBar>();
+    m_maCache.clear();
+    m_positionsByTime.reset();
+    ++m_gapGeneration; // a result still on its way belongs to the old bars
+    m_gapScanPending = false;
+    const bool inline_ = m_bars.size() <= inlineGapScanLimit;
+    m_gaps = inline_ ? detectPriceGaps(m_bars) : QList<PriceGap>();
+    deriveOverlays();
+    emit changed();
+    if (!inline_)
+        startBackgroundGapScan();
+}
+
+void ChartViewController::startBackgroundGapScan()
+{
+    const quint64 generation = m_gapGeneration;
+    m_gapScanPending = true;
+    auto *watcher = new QFutureWatcher<QList<PriceGap>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_gapGeneration)
+            return;
+        try {
+            try {
+                m_gaps = watcher->future().result();
+            } catch (...) {
+                m_gaps = detectPriceGaps(m_bars);
+            }
+            m_gapScanPending = false;
+            emit changed();
+        } catch (const std::exception &e) {
+            logLine(QStringLiteral("[chart] gap result: ") + errorText(e));
+        }
+    });
+    try {
+        watcher->setFuture(QtConcurrent::run(m_backgroundGapScan, m_bars));
+    } catch (...) {
+        delete watcher;
+        m_gaps = detectPriceGaps(m_bars);
+        m_gapScanPending = false;
+        emit changed();
+    }
+}
+
+void ChartViewController::deriveOverlays()
+{
+    if (!m_snapshot) {
+        m_strokeVertices.clear();
+        m_pivotBoxes.clear();
+        return;
+    }
+    m_strokeVertices = m_snapshot->points ? strokeVerticesFrom(*m_snapshot->points) : QList<StrokeVertex>();
+    m_pivotBoxes = m_snapshot->zones ? pivotBoxesFrom(*m_snapshot->zones) : QList<PivotBox>();
+}
+
+void ChartViewController::setOptions(const ChartViewOptions &options)
+{
+    m_options = options;
+    emit changed();
+}
+
+void ChartViewController::toggleBi()
+{
+    setOptions(m_options.withShowBi(!m_options.showBi()));
+}
+
+void ChartViewController::toggleZhongShu()
+{
+    setOptions(m_options.withShowZhongShu(!m_options.showZhongShu()));
+}
+
+void ChartViewController::toggleGap()
+{
+    setOptions(m_options.withShowGap(!m_options.showGap()));
+}
+
+void ChartViewController::setAlerts(const QList<PriceAlert> &alerts)
+{
+    m_alerts = alerts;
+    emit changed();
+}
+
+int ChartViewController::visibleStart() const
+{
+    const qint64 len = m_bars.size();
+    if (len == 0)
+        return 0;
+    return int(std::clamp<qint64>(len - m_visibleCount - m_rightOffset, 0, len - 1));
+}
+
+int ChartViewController::visibleEnd() const
+{
+    const qint64 len = m_bars.size();
+    if (len == 0)
+        return 0;
+    return int(std::clamp<qint64>(len - m_rightOffset, 1, len));
+}
+
+void ChartViewController::zoom(double factor)
+{
+    if (factor == 0 || !std::isfinite(factor))
+        return;
+    m_visibleCount = clampToInt(std::round(m_visibleCount / factor), minVisibleCount, maxVisibleCount);
+    emit changed();
+}
+
+int ChartViewController::clampOffset(qint64 offset) const
+{
+    const qint64 maxOffset = std::max<qint64>(0, m_bars.size() - 5);
+    return int(std::clamp<qint64>(offset, 0, maxOffset));
+}
+
+void ChartViewController::pan(double pixels, double barWidth)
+{
+    if (m_bars.isEmpty())
+        return;
+    const double bars = std::round(pixels / barWidth);
+    if (bars == 0 || !std::isfinite(bars))
+        return;
+    const double limit = double(m_bars.size());
+    m_rightOffset = clampOffset(m_rightOffset + qint64(std::clamp(bars, -limit, limit)));
+    emit changed();
+}
+
+void ChartViewController::resetOffset()
+{
+    m_rightOffset = 0;
+    emit changed();
+}
+
+void ChartViewController::setCrosshairAt(double x, double y, double chartWidth)
+{
+    m_crosshairVisible = true;
+    m_crosshairX = x;
+    m_crosshairY = y;
+    m_chartWidth = chartWidth;
+    if (!m_bars.isEmpty()) {
+        const double slot = std::max(1.0, chartWidth / visibleBarCount());
+        m_crosshairIndex = clampToInt(visibleStart() + std::floor(x / slot), 0, barCount() - 1);
+    }
+    emit changed();
+}
+
+void ChartViewController::showCrosshairAtTime(qint64 timeKey)
+{
+    if (m_bars.isEmpty())
+        return;
+    int nearest = 0;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int j = 0; j < barCount(); ++j) {
+        const qint64 key = barTimeKey(m_bars.at(j));
+        if (key == 0)
+            continue;
+        const qint64 diff = key > timeKey ? key - timeKey : timeKey - key;
+        if (diff < best) {
+            nearest = j;
+            best = diff;
+        }
+    }
+    if (nearest < visibleStart() || nearest >= visibleEnd())
+        m_rightOffset = clampOffset(qint64(barCount()) - nearest - m_visibleCount / 2 - 1);
+    const double width = m_chartWidth > 0 ? m_chartWidth : 300;
+    const double slot = std::max(1.0, width / visibleBarCount());
+    m_crosshairVisible = true;
+    m_crosshairX = (nearest - visibleStart()) * slot + slot / 2;
+    m_crosshairY = 0;
+    m_crosshairIndex = nearest;
+    emit changed();
+}
+
+void ChartViewController::hideCrosshair()
+{
+    m_crosshairVisible = false;
+    m_crosshairIndex.reset();
+    emit changed();
+}
+
+std::optional<qint64> ChartViewController::crosshairTimeKey() const
+{
+    if (!m_crosshairIndex || *m_crosshairIndex < 0 || *m_crosshairIndex >= barCount())
+        return std::nullopt;
+    return barTimeKey(m_bars.at(*m_crosshairIndex));
+}
+
+std::optional<double> ChartViewController::priceAtY(double y) const
+{
+    const ChartGeometry &g = m_geometry;
+    if (g.maxPrice == g.minPrice || g.mainHeight == 0)
+        return std::nullopt;
+    return g.maxPrice - (y - g.top) / g.mainHeight * (g.maxPrice - g.minPrice);
+}
+
+std::optional<int> ChartViewController::barPosition(qint64 timeKey) const
+{
+    if (!m_positionsByTime) {
+        QHash<qint64, int> positions;
+        positions.reserve(m_bars.size());
+        for (int i = 0; i < barCount(); ++i) {
+            if (const qint64 key = barTimeKey(m_bars.at(i)))
+                positions.insert(key, i);
+        }
+        m_positionsByTime = std::move(positions);
+    }
+    const auto it = m_positionsByTime->constFind(timeKey);
+    return it == m_positionsByTime->constEnd() ? std::nullopt : std::optional<int>(it.value());
+}
+
+const MovingAverageValues *ChartViewController::cachedMovingAverage(int period) const
+{
+    const auto it = m_maCache.constFind(period);
+    return it == m_maCache.constEnd() ? nullptr : &it.value();
+}

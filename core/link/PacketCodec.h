@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/link/NetSocketMessage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <unordered_map>
+#include <vector>
+
+// Reassembles the chunked packets of one incoming channel into envelopes.
+// Each packet starts with six little-endian int32: message id, total length,
+// (unused), chunk length, chunk index, chunk count; the chunk's payload follows.
+class PacketCodec {
+public:
+    static constexpr qsizetype kHeaderSize = 24;
+    // Bounds against hostile headers and inflation bombs.
+    static constexpr qint64 kMaxTotalLength = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxInflatedSize = 64 * 1024 * 1024;
+    static constexpr qint32 kMaxChunkCount = 65536;
+
+    // Zero or one envelope for one binary message. Bad input is logged or
+    // dropped, never thrown; the codec stays usable.
+    QList<NetSocketMessage> decodePacket(const QByteArray &packet);
+
+    // Messages still waiting for chunks.
+    qsizetype pendingCount() const { return qsizetype(m_pending.size()); }
+
+private:
+    struct Slot {
+        QByteArray data; // shares the received packet where that costs no memory
+        qsizetype offset = 0;
+        qsizetype length = -1; // -1: empty
+    };
+    struct PendingChunks {
+        qint32 totalLength = 0;
+        std::vector<Slot> slotTable;
+        qint32 filled = 0;
+        qint64 filledBytes = 0;
+    };
+
+    QByteArray assemble(const PendingChunks &entry) const;
+
+    std::unordered_map<qint32, PendingChunks> m_pending;
+};

@@ -1,0 +1,240 @@
+#include "core/ui/LineIcon.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+namespace {
+constexpr qreal grid = 24;   // shapes are drawn on a 24 × 24 grid
+constexpr qreal density = 2; // and rendered at twice the size for high-DPI screens
+
+QPainterPath starPath()
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 9.5 : 4;
+        const qreal angle = qDegreesToRadians(-90.0 + i * 36.0);
+        const QPointF point(12 + radius * qCos(angle), 12.5 + radius * qSin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void magnifier(QPainter &p)
+{
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+}
+
+void plusOf(QPainter &p, qreal half)
+{
+    p.drawLine(QPointF(12 - half, 12), QPointF(12 + half, 12));
+    p.drawLine(QPointF(12, 12 - half), QPointF(12, 12 + half));
+}
+
+void cross(QPainter &p, qreal from, qreal to)
+{
+    p.drawLine(QPointF(from, from), QPointF(to, to));
+    p.drawLine(QPointF(to, from), QPointF(from, to));
+}
+
+// A filled circle with the strokes of mark cleared out of it.
+template<typename Mark>
+void cutOutOfDisc(QPainter &p, const QColor &colour, Mark mark)
+{
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    mark();
+    p.restore();
+}
+
+void draw(QPainter &p, LineIcon icon, const QColor &colour)
+{
+    const QPen line(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(line);
+    p.setBrush(Qt::NoBrush);
+    switch (icon) {
+    case LineIcon::account: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath face;
+        face.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath cut;
+        cut.addEllipse(QPointF(12, 9), 3.5, 3.5);
+        QPainterPath shoulders;
+        shoulders.moveTo(5.5, 18);
+        shoulders.cubicTo(7, 14, 17, 14, 18.5, 18);
+        shoulders.cubicTo(17, 20, 7, 20, 5.5, 18);
+        p.drawPath(face.subtracted(cut).subtracted(shoulders));
+        break;
+    }
+    case LineIcon::addFilled:
+        cutOutOfDisc(p, colour, [&p] { plusOf(p, 4.5); });
+        break;
+    case LineIcon::addRing:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        plusOf(p, 4);
+        break;
+    case LineIcon::arrowDown:
+        p.drawLine(QPointF(12, 4), QPointF(12, 20));
+        p.drawPolyline(QPolygonF({QPointF(5, 13), QPointF(12, 20), QPointF(19, 13)}));
+        break;
+    case LineIcon::arrowUp:
+        p.drawLine(QPointF(12, 20), QPointF(12, 4));
+        p.drawPolyline(QPolygonF({QPointF(5, 11), QPointF(12, 4), QPointF(19, 11)}));
+        break;
+    case LineIcon::bell: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath bell;
+        bell.moveTo(5, 17);
+        bell.lineTo(6.5, 15.5);
+        bell.lineTo(6.5, 11);
+        bell.cubicTo(6.5, 7.5, 8.5, 5.2, 12, 5);
+        bell.cubicTo(15.5, 5.2, 17.5, 7.5, 17.5, 11);
+        bell.lineTo(17.5, 15.5);
+        bell.lineTo(19, 17);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawEllipse(QPointF(12, 19.5), 2, 2);
+        p.drawEllipse(QPointF(12, 4), 1.3, 1.3);
+        p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(1.5, 4, 6, 10), 100 * 16, 70 * 16);
+        p.drawArc(QRectF(16.5, 4, 6, 10), 10 * 16, 70 * 16);
+        break;
+    }
+    case LineIcon::calendar:
+        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+        p.drawLine(QPointF(4, 10), QPointF(20, 10));
+        p.drawLine(QPointF(8, 3.5), QPointF(8, 7));
+        p.drawLine(QPointF(16, 3.5), QPointF(16, 7));
+        break;
+    case LineIcon::chevron:
+        p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));
+        break;
+    case LineIcon::clearFilled:
+        cutOutOfDisc(p, colour, [&p] { cross(p, 9, 15); });
+        break;
+    case LineIcon::close:
+        cross(p, 6, 18);
+        break;
+    case LineIcon::dragHandle:
+        p.drawLine(QPointF(5, 9), QPointF(19, 9));
+        p.drawLine(QPointF(5, 15), QPointF(19, 15));
+        break;
+    case LineIcon::flame: {
+        QPainterPath path;
+        path.moveTo(12, 2.5);
+        path.cubicTo(13, 7, 18.5, 9.5, 18.5, 14.5);
+        path.cubicTo(18.5, 18.5, 15.5, 21.5, 12, 21.5);
+        path.cubicTo(8.5, 21.5, 5.5, 18.5, 5.5, 14.5);
+        path.cubicTo(5.5, 11.5, 7.5, 9.5, 8.5, 8);
+        path.cubicTo(9, 10, 10, 11, 11, 11.5);
+        path.cubicTo(11, 8.5, 10.5, 5.5, 12, 2.5);
+        path.closeSubpath();
+        p.setBrush(colour);
+        p.drawPath(path);
+        break;
+    }
+    case LineIcon::gift:
+        p.drawRect(QRectF(4, 9, 16, 4));
+        p.drawRect(QRectF(5.5, 13, 13, 7));
+        p.drawLine(QPointF(12, 9), QPointF(12, 20));
+        p.drawArc(QRectF(7, 4.5, 5, 5), 0, 270 * 16);
+        p.drawArc(QRectF(12, 4.5, 5, 5), -90 * 16, 270 * 16);
+        break;
+    case LineIcon::list:
+        for (qreal y : {6.0, 12.0, 18.0}) {
+            p.drawPoint(QPointF(4.5, y));
+            p.drawLine(QPointF(8.5, y), QPointF(20, y));
+        }
+        break;
+    case LineIcon::more:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        for (qreal y : {5.0, 12.0, 19.0})
+            p.drawEllipse(QPointF(12, y), 2, 2);
+        break;
+    case LineIcon::plus:
+        plusOf(p, 7);
+        break;
+    case LineIcon::refresh: {
+        p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 300 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({QPointF(13, 2.5), QPointF(19.5, 5.5), QPointF(14, 10)}));
+        break;
+    }
+    case LineIcon::search:
+        magnifier(p);
+        break;
+    case LineIcon::searchOff:
+        magnifier(p);
+        cross(p, 7.5, 12.5);
+        break;
+    case LineIcon::speaker: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath cone;
+        cone.moveTo(3, 9);
+        cone.lineTo(8, 9);
+        cone.lineTo(14, 4.5);
+        cone.lineTo(14, 19.5);
+        cone.lineTo(8, 15);
+        cone.lineTo(3, 15);
+        cone.closeSubpath();
+        p.drawPath(cone);
+        p.setPen(line);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(17, 12), QPointF(21, 12));
+        p.drawLine(QPointF(17, 7.5), QPointF(20, 5.5));
+        p.drawLine(QPointF(17, 16.5), QPointF(20, 18.5));
+        break;
+    }
+    case LineIcon::starOutline:
+        p.drawPath(starPath());
+        break;
+    case LineIcon::trash:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 6.5)}));
+        p.drawPolyline(QPolygonF({QPointF(6, 6.5), QPointF(7, 20.5), QPointF(17, 20.5), QPointF(18, 6.5)}));
+        p.drawLine(QPointF(10, 10), QPointF(10, 17));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
+    case LineIcon::trending:
+        p.drawPolyline(QPolygonF{QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
+        p.drawPolyline(QPolygonF{QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});
+        break;
+    }
+}
+} // namespace
+
+QIcon lineIcon(LineIcon icon, const QColor &colour, int size)
+{
+    QPixmap pixmap(qRound(size * density), qRound(size * density));
+    pixmap.fill(Qt::transparent);
+    pixmap.setDevicePixelRatio(density);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / grid, size / grid);
+    draw(p, icon, colour);
+    p.end();
+    return QIcon(pixmap);
+}
+
+QLabel *lineIconLabel(LineIcon icon, const QColor &colour, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(lineIcon(icon, colour, size).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}

@@ -1,0 +1,315 @@
+#include "chart/view/ChartViewController.h"
+#include "chart/input/KLineChartView.h"
+#include "chart/alerts/PriceAlertStore.h"
+#include "core/app/AppContext.h"
+#include "core/base/Spawn.h"
+#include "core/storage/StorageService.h"
+#include "tests/chart/ChartBarFixtures.h"
+#include "tests/support/TestStorage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QScopeGuard>
+#include <QTapAndHoldGesture>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace barFixtures;
+
+namespace {
+
+// 300 bars between 8 and 9; bar 250 reaches 12, so the window 220…299 spans 8…12.
+QList<ChanBar> bars300()
+{
+    QList<ChanBar> bars;
+    for (int i = 0; i < 300; ++i)
+        bars.append(i == 250 ? span(i, 12, 10) : span(i, 9, 8));
+    return timed(bars);
+}
+
+struct Chart {
+    ChartViewController controller;
+    KLineChartView view{&controller};
+    QList<std::pair<QString, double>> drags;
+    QList<std::optional<qint64>> times;
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
+
+    Chart()
+    {
+        controller.setChartData(snapshotOf(bars300(), {}, {zoneBetween(bars300(), 230, 240, true)}));
+        view.onAlertDrag = [this](const QString &type, double price) { drags.append({type, price}); };
+        view.onCrosshairTime = [this](std::optional<qint64> key) { times.append(key); };
+        view.resize(800, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab(); // a paint, so that the geometry is known
+    }
+
+    double yOf(double price) const
+    {
+        const ChartGeometry &g = controller.geometry();
+        return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
+    }
+
+    void pinch(Qt::NativeGestureType type, double value = 0, QPointF at = QPointF(400, 200), int fingers = 2)
+    {
+        static const QPointingDevice *const trackpad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
+        QNativeGestureEvent event(type, trackpad, fingers, at, at, view.mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(&view, &event);
+    }
+
+    void wheel(QPoint angle, Qt::KeyboardModifiers modifiers, QPoint pixels = {})
+    {
+        QWheelEvent event(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), pixels, angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &event);
+    }
+};
+
+// What the K-line page does with a dragged line.
+QCoro::Task<> storeAlert(PriceAlertStore *alerts, ChartViewController *chart, QString code, QString type, double price)
+{
+    co_await alerts->setAlert(code, type, price);
+    chart->setAlerts(alerts->alertsForCode(code));
+}
+
+} // namespace
+
+class TestKLineChartView : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutTellsTheWidth()
+    {
+        Chart chart;
+        QCOMPARE(chart.view.chartWidth(), 744.0);
+        QCOMPARE(chart.controller.chartWidth(), 744.0);
+        QCOMPARE(chart.view.barWidth(), 744.0 / 80);
+        // Before the first layout the screen stands in for the width.
+        ChartViewController c;
+        c.setChartData(snapshotOf(bars300()));
+        KLineChartView unlaid(&c);
+        const double screenWidth = unlaid.screen()->size().width();
+        QCOMPARE(unlaid.barWidth(), std::max(1.0, (screenWidth - 56) / 80));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("visibleCount");
+        QTest::addColumn<int>("rightOffset");
+        QTest::newRow("right: older") << int(Qt::Key_Right) << 80 << 15;
+        QTest::newRow("left: newer") << int(Qt::Key_Left) << 80 << 5;
+        QTest::newRow("up: fewer bars") << int(Qt::Key_Up) << 70 << 10;
+        QTest::newRow("down: more bars") << int(Qt::Key_Down) << 92 << 10;
+        QTest::newRow("other keys") << int(Qt::Key_A) << 80 << 10;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        Chart chart;
+        chart.controller.pan(10 * chart.view.barWidth(), chart.view.barWidth());
+        QTest::mouseClick(&chart.view, Qt::LeftButton, {}, QPoint(100, 300)); // takes the focus
+        QVERIFY(chart.view.hasFocus());
+        QTest::keyClick(&chart.view, Qt::Key(key));
+        QTEST(chart.controller.visibleCount(), "visibleCount");
+        QTEST(chart.controller.rightOffset(), "rightOffset");
+    }
+
+    void wheel_data()
+    {
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("visibleCount");
+        QTest::addColumn<int>("rightOffset");
+        QTest::newRow("control, up: zoom in") << QPoint(0, 120) << QPoint() << int(Qt::ControlModifier) << 70 << 0;
+        QTest::newRow("control, down: zoom out") << QPoint(0, -120) << QPoint() << int(Qt::ControlModifier) << 92 << 0;
+        QTest::newRow("control, trackpad 0: zoom out") << QPoint() << QPoint() << int(Qt::ControlModifier) << 92 << 0;
+        QTest::newRow("alt, up arrives in x") << QPoint(120, 0) << QPoint() << int(Qt::AltModifier) << 70 << 0;
+        QTest::newRow("down: older bars") << QPoint(0, -120) << QPoint() << 0 << 80 << 6;
+        QTest::newRow("trackpad pixels") << QPoint(0, -10) << QPoint(0, -28) << 0 << 80 << 3;
+    }
+    void wheel()
+    {
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, modifiers);
+        Chart chart;
+        chart.wheel(angle, Qt::KeyboardModifiers(modifiers), pixels);
+        QTEST(chart.controller.visibleCount(), "visibleCount");
+        QTEST(chart.controller.rightOffset(), "rightOffset");
+    }
+
+    void clickTogglesAndDragPans_data()
+    {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("crosshair");
+        QTest::newRow("still: click") << QPoint(0, 0) << true;
+        QTest::newRow("5 px: still a click") << QPoint(3, 2) << true;
+        QTest::newRow("6 px: a drag") << QPoint(3, 3) << false;
+        QTest::newRow("drag 5 bars right: older") << QPoint(47, 0) << false;
+    }
+    void clickTogglesAndDragPans()
+    {
+        QFETCH(QPoint, move);
+        QFETCH(bool, crosshair);
+        Chart chart;
+        const QPoint down(400, 300);
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, down);
+        QTest::mouseMove(&chart.view, down + move);
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, down + move);
+        QCOMPARE(chart.controller.crosshairVisible(), crosshair);
+        QCOMPARE(chart.view.crosshairMode(), crosshair);
+        QCOMPARE(chart.controller.rightOffset(), int(std::round(move.x() / chart.view.barWidth())));
+        if (!crosshair)
+            return;
+        QCOMPARE(chart.times.size(), 1);
+        QCOMPARE(chart.times.last(), chart.controller.crosshairTimeKey());
+        QVERIFY(chart.times.last().has_value());
+        // Hover follows while on; the next click turns it off.
+        QTest::mouseMove(&chart.view, QPoint(200, 100));
+        QCOMPARE(chart.controller.crosshairX(), 200.0);
+        QTest::mouseClick(&chart.view, Qt::LeftButton, {}, QPoint(200, 100));
+        QVERIFY(!chart.controller.crosshairVisible());
+        QCOMPARE(chart.times.last(), std::optional<qint64>());
+        QTest::mouseMove(&chart.view, QPoint(300, 100));
+        QVERIFY(!chart.controller.crosshairVisible());
+    }
+
+    void draggingAnAlertLine()
+    {
+        Chart chart;
+        chart.controller.setAlerts({alertAt(11, QStringLiteral("down"), false), alertAt(10.5, QStringLiteral("up"))});
+        chart.view.grab();
+        // Not on the disabled line: a press there pans and clicks.
+        QTest::mouseClick(&chart.view, Qt::LeftButton, {}, QPoint(300, int(chart.yOf(11))));
+        QVERIFY(chart.controller.crosshairVisible());
+        QTest::mouseClick(&chart.view, Qt::LeftButton, {}, QPoint(300, int(chart.yOf(11))));
+
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(300, int(chart.yOf(10.5)) + 6));
+        QTest::mouseMove(&chart.view, QPoint(300, int(chart.yOf(9)) - 3)); // near the box's upper rail
+        QTest::mouseMove(&chart.view, QPoint(300, int(chart.yOf(11.5))));
+        QTest::mouseMove(&chart.view, QPoint(300, 2000)); // a price below 0: nothing
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(300, 2000));
+        QVERIFY(!chart.controller.crosshairVisible());
+        QCOMPARE(chart.controller.rightOffset(), 0);
+        QCOMPARE(chart.drags.size(), 2);
+        QCOMPARE(chart.drags.at(0), std::pair(QStringLiteral("up"), 9.0));
+        QCOMPARE(chart.drags.at(1).first, QStringLiteral("up"));
+        QCOMPARE(chart.drags.at(1).second, *chart.controller.priceAtY(int(chart.yOf(11.5))));
+        // After the release a move drags nothing.
+        QTest::mouseMove(&chart.view, QPoint(300, 100));
+        QCOMPARE(chart.drags.size(), 2);
+    }
+
+    // As the K-line page does it: the dragged price is stored, and the
+    // controller is given the stock's alerts again, which moves the line.
+    void draggedAlertIsStored()
+    {
+        TestStorage storage;
+        AppContext context;
+        AppContext::setInstance(&context);
+        storage.start(context);
+        PriceAlertStore &alerts = context.get<PriceAlertStore>();
+        const QString code = QStringLiteral("sh600000");
+        QCoro::waitFor(alerts.setAlert(code, QStringLiteral("up"), 10.5));
+
+        Chart chart;
+        chart.controller.setAlerts(alerts.alertsForCode(code));
+        chart.view.onAlertDrag = [&](const QString &type, double price) {
+            spawn(storeAlert(&alerts, &chart.controller, code, type, price), QStringLiteral("[test] drop: "));
+        };
+        chart.view.grab();
+        const auto storedPrice = [&] {
+            const QJsonArray list = QJsonDocument::fromJson(
+                storage.persisted().value(StorageService::keyPrefix + PriceAlertStore::storageKey).toString().toUtf8()).array();
+            return list.size() == 1 ? list.first().toObject().value(QLatin1String("price")).toDouble() : -1.0;
+        };
+
+        const int target = int(chart.yOf(11.5));
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(300, int(chart.yOf(10.5)) + 3));
+        QTest::mouseMove(&chart.view, QPoint(300, target));
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(300, target));
+        const double dropped = *chart.controller.priceAtY(target);
+        QVERIFY(waitUntil([&] { return storedPrice() == dropped; }));
+        QCOMPARE(alerts.alertsForCode(code).size(), 1);
+        QCOMPARE(chart.controller.alerts().first().price, dropped);
+
+        // The line is now where it was dropped: picked there, it snaps to the box's upper rail.
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(500, target + 2));
+        QTest::mouseMove(&chart.view, QPoint(500, int(chart.yOf(9)) + 3));
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(500, int(chart.yOf(9)) + 3));
+        QVERIFY(waitUntil([&] { return storedPrice() == 9.0; }));
+        QCOMPARE(chart.controller.alerts().first().price, 9.0);
+        QVERIFY(!chart.controller.crosshairVisible());
+    }
+
+    void pinchZooms()
+    {
+        Chart chart;
+        chart.pinch(Qt::BeginNativeGesture);
+        chart.pinch(Qt::ZoomNativeGesture, 0.15); // scale 1.15
+        QCOMPARE(chart.controller.visibleCount(), 70);
+        chart.pinch(Qt::ZoomNativeGesture, 0.005); // 0.01 or less since the last step: nothing
+        QCOMPARE(chart.controller.visibleCount(), 70);
+        chart.pinch(Qt::ZoomNativeGesture, -0.2); // scale 0.92: zoom by 0.8
+        QCOMPARE(chart.controller.visibleCount(), 87);
+        chart.pinch(Qt::EndNativeGesture);
+        QCOMPARE(chart.controller.rightOffset(), 0);
+    }
+
+    void touchTapTogglesTheCrosshair()
+    {
+        Chart chart;
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 150));
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return chart.controller.crosshairVisible(); }));
+        QCOMPARE(chart.controller.crosshairX(), 300.0);
+        QVERIFY(chart.view.hasFocus());
+        QVERIFY(!chart.view.crosshairMode()); // a touch is no click
+        QCOMPARE(chart.times.last(), chart.controller.crosshairTimeKey());
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(200, 150));
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(200, 150));
+        QVERIFY(waitUntil([&] { return !chart.controller.crosshairVisible(); }));
+        QCOMPARE(chart.times.last(), std::optional<qint64>());
+    }
+
+    void longPressShowsTheCrosshairUntilReleased()
+    {
+        Chart chart;
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return chart.controller.crosshairVisible(); }));
+        QTest::qWait(50);
+        QVERIFY(chart.controller.crosshairVisible()); // for as long as the finger stays
+        QCOMPARE(chart.controller.crosshairX(), 300.0);
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(340, 150));
+        QCOMPARE(chart.controller.crosshairX(), 340.0);
+        QCOMPARE(chart.controller.rightOffset(), 0); // moving the crosshair does not pan
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(340, 150));
+        QVERIFY(!chart.controller.crosshairVisible());
+        QTest::qWait(50);
+        QVERIFY(!chart.controller.crosshairVisible()); // its release is no tap
+        QCOMPARE(chart.times.size(), 3);
+        QCOMPARE(chart.times.last(), std::optional<qint64>());
+
+        // A mouse held still is a click, not a long press.
+        chart.times.clear();
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::qWait(150);
+        QVERIFY(!chart.controller.crosshairVisible());
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(chart.controller.crosshairVisible());
+        QVERIFY(chart.view.crosshairMode());
+        QCOMPARE(chart.times.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestKLineChartView)
+#include "test_kline_chart_view.moc"

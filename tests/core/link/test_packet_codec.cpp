@@ -1,0 +1,192 @@
+#include "core/link/Compression.h"
+#include "core/base/Log.h"
+#include "core/link/PacketCodec.h"
+#include "devserver/PacketWriter.h"
+
+#include <QTest>
+
+using Packets = QList<QByteArray>;
+
+namespace {
+const QString kErrorLine = QStringLiteral("[PacketCodec] decode msg error: ");
+
+QByteArray packet(qint32 id, qint32 total, qint32 index, qint32 count, const QByteArray &payload)
+{
+    return PacketWriter::header(id, total, qint32(payload.size()), index, count) + payload;
+}
+
+QByteArray single(qint32 id, const QByteArray &payload)
+{
+    return packet(id, qint32(payload.size()), 0, 1, payload);
+}
+
+// Feeds the packets in order; returns every envelope that came out.
+QList<NetSocketMessage> feed(PacketCodec &codec, const Packets &packets)
+{
+    QList<NetSocketMessage> out;
+    for (const QByteArray &p : packets)
+        out += codec.decodePacket(p);
+    return out;
+}
+
+const QByteArray kHello = "{\"DoAction\":\"Hello\",\"Body\":{\"n\":1},\"ClientRequestID\":4,\"Success\":true}";
+}
+
+class TestPacketCodec : public QObject {
+    Q_OBJECT
+private slots:
+    void decodesSingleChunkPayloads_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QByteArray>("trailer"); // after the chunk, ignored
+        QTest::newRow("plain") << kHello << QByteArray();
+        QTest::newRow("raw deflate") << compression::deflate(kHello, compression::Format::Raw) << QByteArray();
+        QTest::newRow("zlib") << compression::deflate(kHello, compression::Format::Zlib) << QByteArray();
+        QTest::newRow("leading blanks") << QByteArray("  \n") + kHello << QByteArray();
+        QTest::newRow("trailing bytes") << kHello << QByteArray(200, 'x');
+    }
+    void decodesSingleChunkPayloads()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QByteArray, trailer);
+        const QByteArray bytes = single(9, payload) + trailer;
+        LogCapture log;
+        PacketCodec codec;
+        const QList<NetSocketMessage> out = codec.decodePacket(bytes);
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out[0].DoAction, QStringLiteral("Hello"));
+        QCOMPARE(out[0].Body, std::optional<QJsonValue>(QJsonObject{{"n", 1}}));
+        QCOMPARE(out[0].ClientRequestID, std::optional<qint64>(4));
+        QCOMPARE(out[0].Success, std::optional<bool>(true));
+        QCOMPARE(log.lines(), QStringList());
+        QCOMPARE(codec.pendingCount(), 0);
+    }
+
+    void reassemblesChunksInIndexOrder_data()
+    {
+        QTest::addColumn<PayloadEncoding>("encoding");
+        QTest::newRow("plain") << PayloadEncoding::Plain;
+        QTest::newRow("raw deflate") << PayloadEncoding::RawDeflate;
+        QTest::newRow("zlib") << PayloadEncoding::Zlib;
+    }
+    void reassemblesChunksInIndexOrder()
+    {
+        QFETCH(PayloadEncoding, encoding);
+        NetSocketMessage m;
+        m.DoAction = QStringLiteral("Chunked");
+        m.Body = QString(600, u'字');
+        const QByteArray payload = PacketWriter::encodePayload(PacketWriter::envelopeJson(m), encoding);
+        const Packets chunks = PacketWriter::split(77, payload, int(payload.size() + 2) / 3);
+        QCOMPARE(chunks.size(), 3);
+
+        PacketCodec codec;
+        QVERIFY(codec.decodePacket(chunks[2]).isEmpty());
+        QVERIFY(codec.decodePacket(chunks[0]).isEmpty());
+        QVERIFY(codec.decodePacket(chunks[0]).isEmpty()); // a repeat changes nothing
+        QCOMPARE(codec.pendingCount(), 1);
+        const QList<NetSocketMessage> out = codec.decodePacket(chunks[1]);
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out[0].DoAction, m.DoAction);
+        QCOMPARE(out[0].Body, m.Body);
+        QCOMPARE(codec.pendingCount(), 0);
+    }
+
+    void keepsMessageIdsApart()
+    {
+        const QByteArray a = "{\"DoAction\":\"A\"}";
+        const QByteArray b = "{\"DoAction\":\"B\"}";
+        const Packets pa = PacketWriter::split(1, a, 6);
+        const Packets pb = PacketWriter::split(2, b, 6);
+        PacketCodec codec;
+        const QList<NetSocketMessage> out = feed(codec, {pa[0], pb[0], pb[1], pa[1], pa[2], pb[2]});
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out[0].DoAction, QStringLiteral("A"));
+        QCOMPARE(out[1].DoAction, QStringLiteral("B"));
+    }
+
+    void replacesMalformedUtf8()
+    {
+        PacketCodec codec;
+        const QList<NetSocketMessage> out = codec.decodePacket(single(1, "{\"DoAction\":\"a\xff\"}"));
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out[0].DoAction, QStringLiteral("a\uFFFD"));
+    }
+
+    void ignoresShortPackets()
+    {
+        LogCapture log;
+        PacketCodec codec;
+        QVERIFY(codec.decodePacket(QByteArray(23, '\0')).isEmpty());
+        QCOMPARE(log.lines(), QStringList());
+    }
+
+    void nonObjectsGiveNothingQuietly_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("list") << QByteArray("[1,2]");
+        QTest::newRow("number") << QByteArray("42");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("compressed null") << compression::deflate("null", compression::Format::Raw);
+    }
+    void nonObjectsGiveNothingQuietly()
+    {
+        QFETCH(QByteArray, payload);
+        LogCapture log;
+        PacketCodec codec;
+        QVERIFY(codec.decodePacket(single(1, payload)).isEmpty());
+        QCOMPARE(log.lines(), QStringList());
+    }
+
+    // Each row: packets that must be dropped with one error line; a good
+    // message with the same id follows and must decode.
+    void discardsBadMessages_data()
+    {
+        QTest::addColumn<Packets>("packets");
+        const QByteArray half = "{\"DoAction\":";
+        QTest::newRow("numeric DoAction") << Packets{single(5, "{\"DoAction\":7}")};
+        QTest::newRow("invalid JSON") << Packets{single(5, "{\"DoAction\":")};
+        QTest::newRow("empty message") << Packets{packet(5, 0, 0, 1, {})};
+        QTest::newRow("total longer than chunks") << Packets{packet(5, 40, 0, 1, "{\"DoAction\":\"A\"}")};
+        QTest::newRow("index past count") << Packets{packet(5, 24, 3, 3, half)};
+        QTest::newRow("negative index") << Packets{packet(5, 24, -1, 3, half)};
+        QTest::newRow("zero count") << Packets{packet(5, 0, 0, 0, {})};
+        QTest::newRow("negative count") << Packets{packet(5, 24, 0, -2, half)};
+        QTest::newRow("negative total") << Packets{packet(5, -1, 0, 1, half)};
+        QTest::newRow("count past bound") << Packets{packet(5, 24, 0, PacketCodec::kMaxChunkCount + 1, half)};
+        QTest::newRow("total past bound") << Packets{packet(5, PacketCodec::kMaxTotalLength + 1, 0, 2, half)};
+        QTest::newRow("chunk past packet end")
+            << Packets{PacketWriter::header(5, 100, 50, 0, 2) + QByteArray(10, 'x')};
+        QTest::newRow("negative chunk length") << Packets{PacketWriter::header(5, 100, -4, 0, 2)};
+        QTest::newRow("chunks overrun total") << Packets{packet(5, 14, 0, 2, half), packet(5, 14, 1, 2, "\"A\"}")};
+        // The index is checked against the first chunk's count, not this header's.
+        QTest::newRow("index past first count") << Packets{packet(5, 30, 0, 2, half), packet(5, 30, 3, 5, "\"A\"}")};
+    }
+    void discardsBadMessages()
+    {
+        QFETCH(Packets, packets);
+        LogCapture log;
+        PacketCodec codec;
+        QCOMPARE(feed(codec, packets).size(), 0);
+        QCOMPARE(log.count(kErrorLine), 1);
+        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(codec.pendingCount(), 0);
+
+        const QList<NetSocketMessage> next = codec.decodePacket(single(5, "{\"DoAction\":\"Next\"}"));
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next[0].DoAction, QStringLiteral("Next"));
+    }
+
+    void boundsInflatedSize()
+    {
+        const QByteArray json = "{\"DoAction\":\"Big\",\"Body\":\"" + QByteArray(PacketCodec::kMaxInflatedSize, 'a') + "\"}";
+        const QByteArray bomb = compression::deflate(json, compression::Format::Raw, 1);
+        LogCapture log;
+        PacketCodec codec;
+        QVERIFY(codec.decodePacket(single(1, bomb)).isEmpty());
+        QCOMPARE(log.count(kErrorLine), 1);
+        QCOMPARE(codec.decodePacket(single(1, kHello)).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPacketCodec)
+#include "test_packet_codec.moc"
