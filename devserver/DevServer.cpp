@@ -58,6 +58,7 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    m_aiAnalysis.install(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/NetSocketMessage.h"
+#include "devserver/DevAiAnalysis.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
@@ -50,6 +51,7 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    DevAiAnalysis &aiAnalysis() { return m_aiAnalysis; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -70,6 +72,7 @@ private:
 
     QWebSocketServer *m_server;
     DevSessions m_sessions;
+    DevAiAnalysis m_aiAnalysis;
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

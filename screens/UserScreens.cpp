@@ -6,6 +6,7 @@
 #include "screens/home/HomePage.h"
 #include "screens/login/LoginScreen.h"
 #include "core/quotes/TradingHours.h"
+#include "screens/ai/AiAnalysisPage.h"
 #include "screens/home/WatchlistNotifier.h"
 
 void registerUserScreens(Router &router)
@@ -16,7 +17,11 @@ void registerUserScreens(Router &router)
         KLinePageSources sources;
         sources.watchlist = [] { return AppContext::instance().get<WatchlistNotifier>().rows(); };
         sources.isTradingHours = [] { return isTradingHours(); };
+        sources.openMarketBroadcasts = [](QWidget *context) { HomePage::openMarketBroadcasts(context); };
         return new KLinePage(location.parameter(QStringLiteral("code")), location.parameter(QStringLiteral("name")),
                              std::move(sources));
+    });
+    router.setPageFactory(QStringLiteral("/ai"), [](const RouteLocation &location) {
+        return new AiAnalysisPage(location.parameter(QStringLiteral("code")), location.parameter(QStringLiteral("name")));
     });
 }

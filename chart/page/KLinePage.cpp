@@ -10,6 +10,7 @@
 #include "chart/page/KLinePeriodBar.h"
 #include "chart/page/KLineQuoteRow.h"
 #include "chart/page/KLineStockSwitcher.h"
+#include "chart/page/SignalPanel.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
@@ -73,9 +74,7 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     m_mainPane = new KLineChartPane(main, m_chartArea);
     m_chartArea->addWidget(m_loadingView);
     m_chartArea->addWidget(m_mainPane);
-    // Filled by the signal panel; kept in place under the chart.
-    m_signalPanel = new QWidget(this);
-    m_signalPanel->setObjectName(QStringLiteral("signalPanel"));
+    m_signalPanel = new SignalPanel(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +100,10 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     connect(m_periodBar, &KLinePeriodBar::periodChosen, this,
             [this](const QString &period) { guarded(failed(QStringLiteral("setMainPeriod")), [&] { setMainPeriod(period); }); });
     m_overlays->onAlertSwitch = [this] { openStockAlertDialog(); };
+    connect(m_signalPanel, &SignalPanel::aiPressed, this, [this] { guarded(failed(QStringLiteral("AI page")), [this] { openAiPage(); }); });
+    connect(m_signalPanel, &SignalPanel::broadcastsPressed, this, [this] {
+        guarded(failed(QStringLiteral("broadcasts")), [this] { m_sources.openMarketBroadcasts(this); });
+    });
 
     KLineChartView *view = m_mainPane->chartView();
     view->onCrosshairTime = [this](std::optional<qint64> timeKey) { syncCrosshairToSecondary(timeKey); };
@@ -172,6 +175,8 @@ void KLinePage::rebuild()
     else
         m_quoteRow->hide();
     m_chartArea->setCurrentWidget(m_state.mainLoading ? m_loadingView : m_mainPane);
+    m_signalPanel->showFor(m_state.mainController->snapshot(),
+                           m_state.store ? m_state.store->signalList(m_state.code) : QList<ChanSignal>());
 }
 
 // ---------------------------------------------------------------- start

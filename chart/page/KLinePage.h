@@ -14,6 +14,7 @@ class KLineOverlaySwitches;
 class KLinePeriodBar;
 class KLineQuoteRow;
 class QStackedWidget;
+class SignalPanel;
 struct WatchStock;
 
 // "/kline": one stock's Chan chart of one period with its live quote. The
@@ -57,7 +58,7 @@ public:
     KLineQuoteRow *quoteRow() const { return m_quoteRow; }
     KLineChartPane *mainPane() const { return m_mainPane; }
     QWidget *loadingView() const { return m_loadingView; }
-    QWidget *signalPanel() const { return m_signalPanel; }
+    SignalPanel *signalPanel() const { return m_signalPanel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,5 +87,5 @@ private:
     QStackedWidget *m_chartArea = nullptr;
     QWidget *m_loadingView = nullptr;
     KLineChartPane *m_mainPane = nullptr;
-    QWidget *m_signalPanel = nullptr;
+    SignalPanel *m_signalPanel = nullptr;
 };

@@ -38,6 +38,7 @@ struct Timings {
     ms captchaAfterConnect{300};
     ms searchDebounce{300};
     ms stockSearchRequestTimeout{8000}; // "SearchStock" and "GetHotStocks"
+    ms aiAnalysisRequestTimeout{30000}; // "RequestAIAnalysis"
     ms smsCountdown{120000};
     ms homeQuoteTrading{3000};
     ms homeQuoteIdle{30000};

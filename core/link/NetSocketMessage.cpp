@@ -141,3 +141,9 @@ QString replyErrorText(const NetSocketMessage &reply)
         return QString();
     return genericText(*reply.Body);
 }
+
+AppError replyRefusal(const NetSocketMessage &reply, const QString &fallback)
+{
+    const QString text = replyErrorText(reply);
+    return AppError(text.isEmpty() ? fallback : text);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/AppError.h"
 #include "core/base/OrderedJson.h"
 
 #include <QByteArray>
@@ -43,3 +44,6 @@ QJsonValue decodeBody(const QJsonValue &body);
 // The text a failed reply carries for the user: a text Body as it stands, the
 // empty text without Body, else the Body's generic text form ("{key: value, …}").
 QString replyErrorText(const NetSocketMessage &reply);
+
+// The failure of a refused reply: its own text, else the operation's.
+AppError replyRefusal(const NetSocketMessage &reply, const QString &fallback);

@@ -14,11 +14,13 @@ enum class LineIcon {
     arrowDown,
     arrowUp,
     bell,
+    bolt, // a lightning flash
     calendar,
     chevron,
     clearFilled, // a cross cut out of a filled circle
     close,
     dragHandle,
+    errorRing, // an exclamation mark in a ring
     flame,
     gift,
     list,
@@ -27,8 +29,10 @@ enum class LineIcon {
     refresh,
     search,
     searchOff, // a crossed-out magnifier
+    sparkle,   // a four-pointed star with a small one: AI
     speaker,
     starOutline,
+    thinkingHead, // a head in profile with a spark inside
     trash,
     trending, // a rising zigzag with an arrow head
 };

@@ -166,7 +166,7 @@ QWidget *HomePage::buildBody()
     column->setSpacing(0);
 
     m_userCard = new HomeUserCard({.openMessages = [this] { openMessages(); },
-                                   .openBroadcasts = [this] { openMarketBroadcasts(); },
+                                   .openBroadcasts = [this] { openMarketBroadcasts(this); },
                                    .openRanking = [this] { open(QStringLiteral("/ranking")); }},
                                   content);
     column->addWidget(m_userCard);
@@ -502,7 +502,7 @@ void HomePage::openAccountSettings()
     // The account settings sheet opens here once it exists.
 }
 
-void HomePage::openMarketBroadcasts()
+void HomePage::openMarketBroadcasts(QWidget *)
 {
     // The market broadcasts open here once they exist.
 }
