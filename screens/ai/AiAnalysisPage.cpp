@@ -4,6 +4,7 @@
 #include "core/app/Router.h"
 #include "core/base/AppError.h"
 #include "core/base/Guarded.h"
+#include "core/base/Log.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
 #include "core/storage/StorageService.h"
@@ -275,8 +276,13 @@ QCoro::Task<> AiAnalysisPage::startAnalysis()
         co_await AppContext::instance().get<SocketService>().requestAIAnalysis(m_state.code);
     } catch (const std::exception &e) {
         // A failure ends only the newest start's wait, and only while no push has ended it.
-        if (self && start == m_state.start && m_state.status == AiAnalysisStatus::loading)
-            showError(withoutExceptionPrefix(errorText(e)));
+        const QString text = withoutExceptionPrefix(errorText(e));
+        if (!self)
+            co_return;
+        if (start == m_state.start && m_state.status == AiAnalysisStatus::loading)
+            showError(text);
+        else
+            logLine(tag + QStringLiteral("late failure: ") + text);
     }
 }
 
