@@ -16,11 +16,11 @@ QString price(double value) { return QString::number(value, 'f', 2); }
 
 double pointPrice(const ChanPoint &p) { return p.isTop() ? p.K2.B.H : p.K2.B.L; }
 
-// The newest point of one kind, from the end of the list.
-const ChanPoint *latest(const QList<ChanPoint> &points, bool top, int skip = 0)
+// The newest point of one kind.
+const ChanPoint *latest(const QList<ChanPoint> &points, bool top)
 {
     for (qsizetype i = points.size() - 1; i >= 0; --i)
-        if (points[i].isTop() == top && skip-- == 0)
+        if (points[i].isTop() == top)
             return &points[i];
     return nullptr;
 }
@@ -38,12 +38,11 @@ QString DevAiAnalysis::resultBody(ChartSeriesBook &charts, const QString &code)
     const double close = daily.bars().isEmpty() ? 0 : daily.bars().last().B.C;
     const ChanPoint *bottom = latest(points, false);
     const ChanPoint *top = latest(points, true);
-    const ChanPoint *olderBottom = latest(points, false, 1);
-    const ChanPoint *olderTop = latest(points, true, 1);
     const double support = bottom ? pointPrice(*bottom) : close * 0.95;
-    const double resistance = top ? pointPrice(*top) : close * 1.05;
-    const double buy = olderBottom ? std::max(pointPrice(*olderBottom), support) : support;
-    const double sell = olderTop ? std::min(pointPrice(*olderTop), resistance) : resistance;
+    const double resistance = top ? std::max(pointPrice(*top), support * 1.02) : close * 1.05;
+    // Buy a little above the support, sell a little under the resistance.
+    const double buy = support + (resistance - support) * 0.1;
+    const double sell = resistance - (resistance - support) * 0.1;
     const double stop = support * 0.97;
 
     const QString summary =
@@ -66,12 +65,13 @@ QString DevAiAnalysis::resultBody(ChartSeriesBook &charts, const QString &code)
     levels.append(OrderedJson()
                       .add(u"price", buy)
                       .add(u"Type", QStringLiteral("BuyPoint"))
-                      .add(u"label", QStringLiteral("回踩买点")));
+                      .add(u"label", QStringLiteral("回踩买点"))
+                      .add(u"Detail", QStringLiteral("支撑上方一成")));
     levels.append(OrderedJson()
                       .add(u"Price", sell)
                       .add(u"type", 3)
                       .add(u"Label", QStringLiteral("反弹卖点"))
-                      .add(u"detail", QStringLiteral("前一个顶分型附近")));
+                      .add(u"detail", QStringLiteral("压力下方一成")));
     levels.append(OrderedJson().add(u"price", stop).add(u"Type", 4).add(u"detail", QStringLiteral("支撑下方 3%")));
 
     return OrderedJson()

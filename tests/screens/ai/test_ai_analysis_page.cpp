@@ -5,6 +5,7 @@
 #include "core/link/SocketService.h"
 #include "core/storage/StorageService.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "devserver/DevCaptcha.h"
 #include "devserver/DevServer.h"
@@ -143,12 +144,10 @@ private slots:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("AI分析 - 贵州茅台"));
         QCOMPARE(shown(page), page->idleView());
         QVERIFY(page->backButton()->isVisible());
-        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("ai_page_idle")).isEmpty());
 
         QVERIFY(click(page->startButton()));
         QCOMPARE(page->state().status, AiAnalysisStatus::loading);
         QCOMPARE(shown(page), page->loadingView());
-        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("ai_page_loading")).isEmpty());
         QVERIFY(waitUntil([&] { return !aiRequests().isEmpty(); }));
         QCOMPARE(aiRequests().first().Code, std::optional<QString>(QStringLiteral("sh600519")));
 
@@ -173,7 +172,6 @@ private slots:
         QCOMPARE(kinds, (QStringList{"支撑", "压力", "买点", "卖点", "止损"}));
         QCOMPARE(titles.at(1), QStringLiteral("压力位"));
         QCOMPARE(titles.at(4), QStringLiteral("止损位"));
-        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("ai_page_done")).isEmpty());
 
         // Cached under the completed code, and shown at once on reopening.
         const std::optional<QJsonObject> cached = StorageService::instance().getJson(QStringLiteral("ai_cache_sh600519"));
@@ -237,7 +235,6 @@ private slots:
         QCOMPARE(page->errorLabel()->text(), DevAiAnalysis::unsupportedText);
         QCOMPARE(page->errorLabel()->textFormat(), Qt::PlainText);
         QVERIFY(!StorageService::instance().getJson(QStringLiteral("ai_cache_bj830799")));
-        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("ai_page_error")).isEmpty());
 
         QVERIFY(click(page->retryButton()));
         QCOMPARE(shown(page), page->loadingView());
@@ -324,6 +321,25 @@ private slots:
         QVERIFY(waitUntil([&] { return StorageService::instance().getJson(QStringLiteral("ai_cache_sh600519")).has_value(); }));
         QVERIFY(!log.contains(QStringLiteral("AI回调异常")));
         QCOMPARE(snackbar(), QString());
+    }
+
+    // Last: the theme holds for the rest of the run.
+    void screenshotsAsTheProgramLooks()
+    {
+        Theme::apply(*qApp);
+        logIn();
+        m_server->aiAnalysis().setResultDelay(100);
+        AiAnalysisPage *page = open();
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_idle")).isEmpty());
+        QVERIFY(click(page->startButton()));
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_loading")).isEmpty());
+        QVERIFY(waitUntil([&] { return page->state().status == AiAnalysisStatus::done; }));
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_done")).isEmpty());
+        router().pop();
+        page = open(QStringLiteral("/ai?code=bj830799&name=%E8%89%BE%E8%9E%8D%E8%BD%AF%E4%BB%B6"));
+        QVERIFY(click(page->startButton()));
+        QVERIFY(waitUntil([&] { return page->state().status == AiAnalysisStatus::error; }));
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_error")).isEmpty());
     }
 };
 
