@@ -175,6 +175,11 @@ void KLinePage::rebuild()
     else
         m_quoteRow->hide();
     m_chartArea->setCurrentWidget(m_state.mainLoading ? m_loadingView : m_mainPane);
+    refreshSignalPanel();
+}
+
+void KLinePage::refreshSignalPanel()
+{
     m_signalPanel->showFor(m_state.mainController->snapshot(),
                            m_state.store ? m_state.store->signalList(m_state.code) : QList<ChanSignal>());
 }
@@ -256,6 +261,9 @@ void KLinePage::reloadChartsFromStore()
     if (main && main->bars && !main->bars->isEmpty()) {
         m_state.mainController->setChartData(*main);
         loadingEnded = std::exchange(m_state.mainLoading, false);
+        // The points and the hint come in pushes after the bars that end the loading.
+        if (!loadingEnded)
+            refreshSignalPanel();
     }
     if (m_state.dualMode != DualViewMode::none && m_state.secondaryController) {
         const auto second =

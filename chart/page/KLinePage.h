@@ -67,6 +67,8 @@ private:
     QWidget *buildLoadingView();
     // Shows the state: title, price, period, quote row, loading text or chart.
     void rebuild();
+    // The signal panel from the main chart's snapshot and the stock's signals.
+    void refreshSignalPanel();
     void startLoadingTimeout(bool afterRefresh);
     void startQuoteTimer();
     void startSecondaryChart();
