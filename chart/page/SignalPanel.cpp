@@ -10,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -27,17 +27,21 @@ QLabel *mutedLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QPushButton *linkButton(const QString &name, LineIcon icon, const QString &text, QWidget *parent)
+QToolButton *linkButton(const QString &name, LineIcon icon, const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(lineIcon(icon, klinePalette::accent(), iconSize), text, parent);
+    auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setFlat(true);
+    button->setText(text);
+    button->setIcon(lineIcon(icon, klinePalette::accent(), iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIconSize(QSize(iconSize, iconSize));
     button->setFont(Theme::font(12));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 2px 4px; }")
-                              .arg(klinePalette::accent().name()));
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, klinePalette::accent());
+    button->setPalette(pal);
     return button;
 }
 
@@ -98,15 +102,21 @@ SignalPanel::SignalPanel(QWidget *parent) : QWidget(parent)
     row(1, QStringLiteral("背离信号"), {m_fractalMark, m_trendMark, m_priceMark, m_noDivergence}, m_broadcasts);
     row(2, QStringLiteral("网格提示"), {m_grid, m_noGrid}, m_ai);
 
-    connect(m_broadcasts, &QPushButton::clicked, this, &SignalPanel::broadcastsPressed);
-    connect(m_ai, &QPushButton::clicked, this, &SignalPanel::aiPressed);
+    connect(m_broadcasts, &QToolButton::clicked, this, &SignalPanel::broadcastsPressed);
+    connect(m_ai, &QToolButton::clicked, this, &SignalPanel::aiPressed);
 }
 
 void SignalPanel::showFor(const std::optional<ChanDataSnapshot> &snapshot, const QList<ChanSignal> &signalList)
 {
     static const QList<ChanPoint> none;
-    const QList<ChanPoint> &points = snapshot && snapshot->points ? *snapshot->points : none;
-    showValues(signalPanelValues(points, snapshot ? snapshot->weighting : QJsonValue(), signalList));
+    std::shared_ptr<const QList<ChanPoint>> points = snapshot ? snapshot->points : nullptr;
+    const QJsonValue weighting = snapshot ? snapshot->weighting : QJsonValue();
+    // The store hands out the same lists until a push replaces them.
+    if (m_shown && points == m_inputs.points && weighting == m_inputs.weighting
+        && signalList.isSharedWith(m_inputs.signalList))
+        return;
+    showValues(signalPanelValues(points ? *points : none, weighting, signalList));
+    m_inputs = {std::move(points), weighting, signalList};
 }
 
 void SignalPanel::showValues(const SignalPanelValues &values)

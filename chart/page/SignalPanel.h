@@ -8,7 +8,7 @@
 
 class LineLimitedLabel;
 class QLabel;
-class QPushButton;
+class QToolButton;
 class TintedBadge;
 
 // Under the K-line chart: the current stroke or latest signal with the count
@@ -36,8 +36,8 @@ public:
     QLabel *noDivergenceLabel() const { return m_noDivergence; }
     LineLimitedLabel *gridLabel() const { return m_grid; }
     QLabel *noGridLabel() const { return m_noGrid; }
-    QPushButton *broadcastsButton() const { return m_broadcasts; }
-    QPushButton *aiButton() const { return m_ai; }
+    QToolButton *broadcastsButton() const { return m_broadcasts; }
+    QToolButton *aiButton() const { return m_ai; }
 
 signals:
     void broadcastsPressed();
@@ -47,6 +47,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the values were last made of.
+    struct Inputs {
+        std::shared_ptr<const QList<ChanPoint>> points;
+        QJsonValue weighting;
+        QList<ChanSignal> signalList;
+    };
+    Inputs m_inputs;
     SignalPanelValues m_values;
     bool m_shown = false;
     TintedBadge *m_current;
@@ -58,6 +65,6 @@ private:
     QLabel *m_noDivergence;
     LineLimitedLabel *m_grid;
     QLabel *m_noGrid;
-    QPushButton *m_broadcasts;
-    QPushButton *m_ai;
+    QToolButton *m_broadcasts;
+    QToolButton *m_ai;
 };

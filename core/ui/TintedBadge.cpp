@@ -2,12 +2,20 @@
 
 #include "core/ui/Theme.h"
 
+#include <QPainter>
+
+namespace {
+const QMargins padding(6, 2, 6, 2);
+}
+
+// Painted rather than styled: a page may show many of them in each frame.
 TintedBadge::TintedBadge(const QString &text, const QColor &colour, double opacity, QWidget *parent)
     : QLabel(parent), m_colour(colour), m_opacity(opacity)
 {
     setTextFormat(Qt::PlainText);
     setFont(Theme::font(11));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setContentsMargins(padding);
     setText(text);
     applyStyle();
 }
@@ -30,14 +38,22 @@ void TintedBadge::setBold(bool bold)
 
 void TintedBadge::applyStyle()
 {
-    QColor fill = m_colour;
-    fill.setAlphaF(float(m_opacity));
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: %6px;"
-                                 " padding: 2px 6px; }")
-                      .arg(m_colour.name())
-                      .arg(fill.red())
-                      .arg(fill.green())
-                      .arg(fill.blue())
-                      .arg(fill.alphaF(), 0, 'f', 2)
-                      .arg(cornerRadius));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, m_colour);
+    setPalette(pal);
+    update();
+}
+
+void TintedBadge::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor fill = m_colour;
+        fill.setAlphaF(float(m_opacity));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    }
+    QLabel::paintEvent(event);
 }

@@ -16,6 +16,9 @@ public:
     QColor colour() const { return m_colour; }
     void setBold(bool bold);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void applyStyle();
 

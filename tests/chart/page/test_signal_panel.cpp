@@ -22,7 +22,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
-#include <QPushButton>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTest>
 
