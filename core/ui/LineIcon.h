@@ -13,14 +13,25 @@ enum class LineIcon {
     addRing,   // a plus in a ring
     arrowDown,
     arrowUp,
+    barChart,
     bell,
     calendar,
+    candlestick,
+    checkCircle, // a tick cut out of a filled circle
     chevron,
+    circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
+    desktop,
     dragHandle,
     flame,
     gift,
+    help,     // a question mark in a ring
+    info,     // an "i" in a ring
+    insights, // a zigzag through dots with a spark
+    keyboard,
+    link,
+    linkOff,  // a chain broken by a slash
     list,
     more,
     plus,
@@ -29,6 +40,7 @@ enum class LineIcon {
     searchOff, // a crossed-out magnifier
     speaker,
     starOutline,
+    sweep, // a broom
     trash,
     trending, // a rising zigzag with an arrow head
 };
