@@ -254,11 +254,13 @@ QWidget *focusHint(QWidget *parent)
 ChartHelpSheet::ChartHelpSheet(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chartHelpSheet"));
-    auto *column = new QVBoxLayout(this);
+    // The column lives in a frame of its own, so that the sheet's height for a width is this widget's.
+    m_frame = new QWidget(this);
+    auto *column = new QVBoxLayout(m_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_header = new QWidget(this);
+    m_header = new QWidget(m_frame);
     m_header->setObjectName(QStringLiteral("helpHeader"));
     auto *head = new QHBoxLayout(m_header);
     head->setContentsMargins(16, 14, 16, 14);
@@ -282,12 +284,12 @@ ChartHelpSheet::ChartHelpSheet(QWidget *parent) : QWidget(parent)
             sheet->dismiss();
     });
 
-    auto *line = new QFrame(this);
+    auto *line = new QFrame(m_frame);
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: #1E3048;"));
     column->addWidget(line);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea(m_frame);
     m_scroll->setObjectName(QStringLiteral("helpScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -328,6 +330,12 @@ BottomSheet *ChartHelpSheet::show(QWidget *context)
     sheet->setContent(new ChartHelpSheet);
     sheet->open();
     return sheet;
+}
+
+void ChartHelpSheet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_frame->setGeometry(rect());
 }
 
 int ChartHelpSheet::heightForWidth(int width) const

@@ -28,7 +28,11 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QWidget *m_frame;
     QWidget *m_header;
     QToolButton *m_close;
     QScrollArea *m_scroll;
