@@ -196,6 +196,7 @@ AlertListDialog::AlertListDialog(QWidget *context, QList<PriceAlert> alerts, QHa
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFont(Theme::font(Theme::TextRole::labelLarge));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; }").arg(blue.name()));
         actions->addWidget(b);
     }
     connect(m_selectAll, &QPushButton::clicked, this, &AlertListDialog::toggleAll);

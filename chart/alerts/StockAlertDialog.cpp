@@ -98,6 +98,7 @@ StockAlertDialog::StockAlertDialog(QWidget *context, QString code, const QString
     m_close->setFlat(true);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFont(Theme::font(Theme::TextRole::labelLarge));
+    m_close->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; }").arg(Theme::accent.name()));
     connect(m_close, &QPushButton::clicked, this, &WindowOverlay::dismiss);
     actions->addWidget(m_close);
     column->addLayout(actions);
