@@ -87,6 +87,7 @@ QWidget *AdminLoginScreen::buildAppBar()
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedSize(40, 40);
+    m_back->setFocusPolicy(Qt::NoFocus);
     connect(m_back, &QToolButton::clicked, this, [] { AppContext::instance().get<Router>().go(QStringLiteral("/login")); });
     row->addWidget(m_back);
     row->addWidget(plainLabel(QStringLiteral("管理员登录"), Theme::font(Theme::TextRole::titleLarge), Theme::onAccent, bar), 1);
@@ -107,14 +108,15 @@ QWidget *AdminLoginScreen::buildForm()
     column->addWidget(heading);
     column->addSpacing(32);
 
-    auto *account = new LabeledTextField({.label = QStringLiteral("管理员账号")}, form);
+    auto *account = new LabeledTextField({.label = QStringLiteral("管理员账号"), .hint = QString()}, form);
     m_account = account->field();
     addLeadingIcon(m_account, LineIcon::person);
     column->addWidget(account);
     column->addSpacing(16);
 
     m_toggle = new PasswordToggle;
-    auto *password = new LabeledTextField({.label = QStringLiteral("密码"), .obscure = true, .trailing = m_toggle}, form);
+    auto *password = new LabeledTextField({.label = QStringLiteral("密码"), .hint = QString(), .obscure = true, .trailing = m_toggle},
+                                          form);
     m_password = password->field();
     addLeadingIcon(m_password, LineIcon::lock);
     m_toggle->attach(m_password);

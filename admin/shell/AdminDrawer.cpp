@@ -24,8 +24,10 @@ AdminDrawer::AdminDrawer(QWidget *context, const QList<AdminModule> &modules, in
     heading->setObjectName(QStringLiteral("adminDrawerHeading"));
     heading->setTextFormat(Qt::PlainText);
     Theme::applyText(heading, Theme::font(18, QFont::Bold), Theme::onAccent);
-    heading->setContentsMargins(16, 24, 16, 16);
-    column->addWidget(heading);
+    auto *headingRow = new QVBoxLayout;
+    headingRow->setContentsMargins(16, 24, 16, 16);
+    headingRow->addWidget(heading);
+    column->addLayout(headingRow);
     auto *divider = new QFrame(m_panel);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background-color: %1;").arg(Theme::divider.name()));

@@ -38,6 +38,7 @@ QToolButton *appBarButton(const QString &objectName, LineIcon icon, const QStrin
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(40, 40);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
