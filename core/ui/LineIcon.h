@@ -11,10 +11,13 @@ enum class LineIcon {
     account,
     addFilled, // a plus cut out of a filled circle
     addRing,   // a plus in a ring
+    adminPanel, // a shield with a person on it
     arrowDown,
     arrowUp,
+    back, // an arrow pointing left
     bell,
     calendar,
+    chatBubble,
     chevron,
     clearFilled, // a cross cut out of a filled circle
     close,
@@ -22,7 +25,12 @@ enum class LineIcon {
     flame,
     gift,
     list,
-    more,
+    lock,
+    logout, // a door with an arrow leaving it
+    menu,   // three bars
+    more,   // three dots, one above the other
+    people, // two persons
+    person, // one person, outlined
     plus,
     refresh,
     search,
@@ -31,6 +39,7 @@ enum class LineIcon {
     starOutline,
     trash,
     trending, // a rising zigzag with an arrow head
+    videoLibrary, // stacked frames with a play mark
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);
