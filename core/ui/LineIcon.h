@@ -15,15 +15,26 @@ enum class LineIcon {
     arrowDown,
     arrowUp,
     back, // an arrow pointing left
+    barChart,
     bell,
     calendar,
+    candlestick,
     chatBubble,
+    checkCircle, // a tick cut out of a filled circle
     chevron,
+    circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
+    desktop,
     dragHandle,
     flame,
     gift,
+    help,     // a question mark in a ring
+    info,     // an "i" in a ring
+    insights, // a zigzag through dots with a spark
+    keyboard,
+    link,
+    linkOff,  // a chain broken by a slash
     list,
     lock,
     logout, // a door with an arrow leaving it
@@ -37,6 +48,7 @@ enum class LineIcon {
     searchOff, // a crossed-out magnifier
     speaker,
     starOutline,
+    sweep, // a broom
     trash,
     trending, // a rising zigzag with an arrow head
     videoLibrary, // stacked frames with a play mark
