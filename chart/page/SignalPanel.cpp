@@ -21,10 +21,7 @@ constexpr int iconSize = 14;
 
 QLabel *mutedLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(12), klinePalette::mutedText());
-    return label;
+    return Theme::plainLabel(text, Theme::font(12), klinePalette::mutedText(), parent);
 }
 
 QToolButton *linkButton(const QString &name, LineIcon icon, const QString &text, QWidget *parent)

@@ -36,14 +36,6 @@ const QString tag = QStringLiteral("[ai] ");
 constexpr int stateIconSize = 72;
 constexpr int stateColumnWidth = 320;
 
-QLabel *textLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
-
 // A centred column of the idle, loading and error views.
 QVBoxLayout *centredColumn(QWidget *view)
 {
@@ -64,7 +56,7 @@ void endColumn(QVBoxLayout *column)
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
-    return textLabel(text, Theme::font(Theme::TextRole::titleMedium), Qt::white, parent);
+    return Theme::plainLabel(text, Theme::font(Theme::TextRole::titleMedium), Qt::white, parent);
 }
 
 } // namespace
@@ -153,7 +145,7 @@ QWidget *AiAnalysisPage::buildTopBar()
     connect(m_back, &QToolButton::clicked, this, [this] {
         guarded(tag + QStringLiteral("back failed: "), [] { AppContext::instance().get<Router>().pop(); });
     });
-    m_title = textLabel(QStringLiteral("AI分析 - ") + m_state.name, Theme::font(Theme::TextRole::titleLarge), Qt::white, bar);
+    m_title = Theme::plainLabel(QStringLiteral("AI分析 - ") + m_state.name, Theme::font(Theme::TextRole::titleLarge), Qt::white, bar);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
@@ -166,9 +158,9 @@ QWidget *AiAnalysisPage::buildIdleView()
     view->setObjectName(QStringLiteral("idleView"));
     QVBoxLayout *column = centredColumn(view);
     column->addWidget(lineIconLabel(LineIcon::thinkingHead, Theme::accent, stateIconSize, view), 0, Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("尚未分析"), Theme::font(Theme::TextRole::titleLarge), Qt::white, view), 0,
+    column->addWidget(Theme::plainLabel(QStringLiteral("尚未分析"), Theme::font(Theme::TextRole::titleLarge), Qt::white, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("点击下方按钮开始AI价格分析"), Theme::font(Theme::TextRole::bodyMedium),
+    column->addWidget(Theme::plainLabel(QStringLiteral("点击下方按钮开始AI价格分析"), Theme::font(Theme::TextRole::bodyMedium),
                                 Theme::textSecondary, view),
                       0, Qt::AlignHCenter);
     column->addSpacing(12);
@@ -189,9 +181,9 @@ QWidget *AiAnalysisPage::buildLoadingView()
     QVBoxLayout *column = centredColumn(view);
     column->addWidget(new ProgressSpinner(40, Theme::accent, view), 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    column->addWidget(textLabel(QStringLiteral("正在分析中..."), Theme::font(Theme::TextRole::titleMedium), Qt::white, view), 0,
+    column->addWidget(Theme::plainLabel(QStringLiteral("正在分析中..."), Theme::font(Theme::TextRole::titleMedium), Qt::white, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("AI正在进行分析，请稍候"), Theme::font(Theme::TextRole::bodyMedium),
+    column->addWidget(Theme::plainLabel(QStringLiteral("AI正在进行分析，请稍候"), Theme::font(Theme::TextRole::bodyMedium),
                                 Theme::textSecondary, view),
                       0, Qt::AlignHCenter);
     endColumn(column);
@@ -204,9 +196,9 @@ QWidget *AiAnalysisPage::buildErrorView()
     view->setObjectName(QStringLiteral("errorView"));
     QVBoxLayout *column = centredColumn(view);
     column->addWidget(lineIconLabel(LineIcon::errorRing, Theme::error, stateIconSize, view), 0, Qt::AlignHCenter);
-    column->addWidget(textLabel(QStringLiteral("分析失败"), Theme::font(Theme::TextRole::titleLarge), Theme::error, view), 0,
+    column->addWidget(Theme::plainLabel(QStringLiteral("分析失败"), Theme::font(Theme::TextRole::titleLarge), Theme::error, view), 0,
                       Qt::AlignHCenter);
-    m_errorLabel = textLabel(QString(), Theme::font(Theme::TextRole::bodyMedium), Theme::textSecondary, view);
+    m_errorLabel = Theme::plainLabel(QString(), Theme::font(Theme::TextRole::bodyMedium), Theme::textSecondary, view);
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
     m_errorLabel->setAlignment(Qt::AlignHCenter);
     m_errorLabel->setWordWrap(true);
@@ -234,7 +226,7 @@ QWidget *AiAnalysisPage::buildResultContent(const QJsonObject &result)
     auto *header = new QHBoxLayout;
     const QString date = result.value(QLatin1String("analysisDate")).toString();
     if (!date.isEmpty()) {
-        QLabel *dateLabel = textLabel(date, Theme::font(12), Theme::textDim, content);
+        QLabel *dateLabel = Theme::plainLabel(date, Theme::font(12), Theme::textDim, content);
         dateLabel->setObjectName(QStringLiteral("analysisDate"));
         header->addWidget(dateLabel);
         header->addStretch(1);
@@ -249,7 +241,7 @@ QWidget *AiAnalysisPage::buildResultContent(const QJsonObject &result)
     const QString summary = aiAnalysisResult::summaryParagraph(result.value(QLatin1String("summary")).toString());
     if (!summary.isEmpty()) {
         column->addWidget(heading(QStringLiteral("分析摘要"), content));
-        QLabel *text = textLabel(summary, Theme::font(14), Qt::white, content);
+        QLabel *text = Theme::plainLabel(summary, Theme::font(14), Qt::white, content);
         text->setObjectName(QStringLiteral("summaryText"));
         text->setWordWrap(true);
         column->addWidget(new InfoCard(text));

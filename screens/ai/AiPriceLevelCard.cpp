@@ -47,12 +47,10 @@ QString asText(const QJsonValue &value)
     return QString();
 }
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+QLabel *wrappedLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = Theme::plainLabel(text, font, colour, parent);
     label->setWordWrap(true);
-    Theme::applyText(label, font, colour);
     return label;
 }
 
@@ -95,15 +93,15 @@ AiPriceLevelCard::AiPriceLevelCard(const QJsonObject &level, QWidget *parent)
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
     m_badge = new TintedBadge(m_texts.kindName, m_texts.colour, 0.15, content);
-    m_title = plainLabel(m_texts.title, Theme::font(14, QFont::Medium), Qt::white, content);
+    m_title = wrappedLabel(m_texts.title, Theme::font(14, QFont::Medium), Qt::white, content);
     first->addWidget(m_badge);
     first->addWidget(m_title, 1);
     column->addLayout(first);
 
-    m_price = plainLabel(m_texts.price, Theme::font(20, QFont::Bold), m_texts.colour, content);
+    m_price = wrappedLabel(m_texts.price, Theme::font(20, QFont::Bold), m_texts.colour, content);
     column->addWidget(m_price);
     if (!m_texts.detail.isEmpty()) {
-        m_detail = plainLabel(m_texts.detail, Theme::font(12), Theme::textDim, content);
+        m_detail = wrappedLabel(m_texts.detail, Theme::font(12), Theme::textDim, content);
         column->addWidget(m_detail);
     }
 

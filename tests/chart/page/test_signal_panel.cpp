@@ -11,19 +11,12 @@
 #include "core/ui/LineLimitedLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
-#include "devserver/DevCaptcha.h"
-#include "devserver/DevServer.h"
-#include "devserver/QuoteHttpServer.h"
-#include "screens/UserScreens.h"
 #include "screens/ai/AiAnalysisPage.h"
-#include "tests/core/SocketFixture.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/UserScreensFixture.h"
 
 #include <QLabel>
-#include <QMainWindow>
 #include <QToolButton>
-#include <QStackedWidget>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -31,19 +24,16 @@ using namespace std::chrono_literals;
 class TestSignalPanel : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SocketFixture> m_fixture;
+    std::unique_ptr<UserScreensFixture> m_fixture;
     DevServer *m_server = nullptr;
-    AppContext *m_context = nullptr;
-    std::unique_ptr<QuoteHttpServer> m_quotes;
-    std::unique_ptr<QMainWindow> m_window;
 
-    Router &router() { return m_context->get<Router>(); }
-    SocketService &socket() { return m_context->get<SocketService>(); }
+    Router &router() { return m_fixture->router(); }
+    SocketService &socket() { return m_fixture->socket(); }
 
     void logIn()
     {
-        const auto outcome = outcomeOf(socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), devCaptchaAnswer));
-        QVERIFY2(outcome.ok(), qPrintable(outcome.error.value_or(QString())));
+        const std::optional<QString> error = m_fixture->logIn();
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
     }
 
     KLinePage *openFilled(const QString &location)
@@ -86,32 +76,11 @@ class TestSignalPanel : public QObject {
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<SocketFixture>();
-        m_server = m_fixture->server.get();
-        m_context = m_fixture->context.get();
-        m_server->installDefaultHandlers();
-        Timings::current().loginBeforeSend = 0ms;
-        Timings::current().dataConnectAfterLogin = 60s;
-        Timings::current().focusDebounce = 10ms;
-        Timings::current().mergerFlush = 20ms;
-        m_quotes = std::make_unique<QuoteHttpServer>();
-        QVERIFY(m_quotes->listen());
-        Settings::current().quoteUrl = m_quotes->url();
-        router().isUserLoggedIn = [] { return true; };
-        registerUserScreens(router());
-        m_window = std::make_unique<QMainWindow>();
-        m_window->setCentralWidget(router().view());
-        m_window->resize(900, 820);
-        m_window->show();
-        router().go(QStringLiteral("/"));
+        m_fixture = std::make_unique<UserScreensFixture>(QSize(900, 820));
+        m_server = &m_fixture->server();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_fixture.reset();
-        m_quotes.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void showsTheSeriesOfTheShownPeriod()
     {
@@ -194,7 +163,7 @@ private slots:
         KLinePage *page = openFilled(QStringLiteral("/kline?code=sh600519&name=%E8%B4%B5%E5%B7%9E%E8%8C%85%E5%8F%B0"));
         QVERIFY(page);
         QVERIFY(waitUntil([&] { return page->signalPanel()->priceBadge()->isVisible(); }));
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("kline_signal_panel")).isEmpty());
+        QVERIFY(!saveScreenshot(m_fixture->window->grab().toImage(), QStringLiteral("kline_signal_panel")).isEmpty());
     }
 };
 

@@ -7,20 +7,15 @@
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
-#include "devserver/DevCaptcha.h"
-#include "devserver/DevServer.h"
-#include "screens/UserScreens.h"
 #include "screens/ai/AiAnalysisPage.h"
 #include "screens/ai/AiAnalysisResult.h"
 #include "screens/ai/AiPriceLevelCard.h"
-#include "tests/core/SocketFixture.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/UserScreensFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -42,20 +37,18 @@ QByteArray jsonOf(const QJsonObject &object) { return QJsonDocument(object).toJs
 class TestAiAnalysisPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<SocketFixture> m_fixture;
+    std::unique_ptr<UserScreensFixture> m_fixture;
     DevServer *m_server = nullptr;
-    AppContext *m_context = nullptr;
-    std::unique_ptr<QMainWindow> m_window;
 
-    Router &router() { return m_context->get<Router>(); }
-    SocketService &socket() { return m_context->get<SocketService>(); }
+    Router &router() { return m_fixture->router(); }
+    SocketService &socket() { return m_fixture->socket(); }
     AiAnalysisPage *currentPage() { return qobject_cast<AiAnalysisPage *>(router().currentPage()); }
-    QString snackbar() { return ToastOverlay::of(m_window.get())->currentText(); }
+    QString snackbar() { return ToastOverlay::of(m_fixture->window.get())->currentText(); }
 
     void logIn()
     {
-        const auto outcome = outcomeOf(socket().login(QStringLiteral("13800000000"), QStringLiteral("123456"), devCaptchaAnswer));
-        QVERIFY2(outcome.ok(), qPrintable(outcome.error.value_or(QString())));
+        const std::optional<QString> error = m_fixture->logIn();
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
     }
 
     AiAnalysisPage *open(const QString &location = maotai)
@@ -91,33 +84,18 @@ class TestAiAnalysisPage : public QObject {
 
     void storeCache(const QString &code, const QJsonObject &analysis)
     {
-        QCoro::waitFor(m_fixture->storage().set(QStringLiteral("ai_cache_") + code, QVariant(analysis)));
+        QCoro::waitFor(m_fixture->sockets.storage().set(QStringLiteral("ai_cache_") + code, QVariant(analysis)));
     }
 
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<SocketFixture>();
-        m_server = m_fixture->server.get();
-        m_context = m_fixture->context.get();
-        m_server->installDefaultHandlers();
+        m_fixture = std::make_unique<UserScreensFixture>(QSize(520, 820));
+        m_server = &m_fixture->server();
         m_server->aiAnalysis().setResultDelay(30);
-        Timings::current().loginBeforeSend = 0ms;
-        Timings::current().dataConnectAfterLogin = 60s;
-        router().isUserLoggedIn = [] { return true; };
-        registerUserScreens(router());
-        m_window = std::make_unique<QMainWindow>();
-        m_window->setCentralWidget(router().view());
-        m_window->resize(520, 820);
-        m_window->show();
-        router().go(QStringLiteral("/"));
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void requestCarriesTheServerCode()
     {
@@ -289,7 +267,7 @@ private slots:
 
         // An error push ends the first wait; the retry's wait outlives the first start's time-out.
         router().pop();
-        QCoro::waitFor(m_fixture->storage().remove(QStringLiteral("ai_cache_sh600519")));
+        QCoro::waitFor(m_fixture->sockets.storage().remove(QStringLiteral("ai_cache_sh600519")));
         m_server->aiAnalysis().setPushResult(false);
         Timings::current().aiAnalysisRequestTimeout = 600ms;
         log.clear();
@@ -330,16 +308,16 @@ private slots:
         logIn();
         m_server->aiAnalysis().setResultDelay(100);
         AiAnalysisPage *page = open();
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_idle")).isEmpty());
+        QVERIFY(!saveScreenshot(m_fixture->window->grab().toImage(), QStringLiteral("ai_page_idle")).isEmpty());
         QVERIFY(click(page->startButton()));
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_loading")).isEmpty());
+        QVERIFY(!saveScreenshot(m_fixture->window->grab().toImage(), QStringLiteral("ai_page_loading")).isEmpty());
         QVERIFY(waitUntil([&] { return page->state().status == AiAnalysisStatus::done; }));
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_done")).isEmpty());
+        QVERIFY(!saveScreenshot(m_fixture->window->grab().toImage(), QStringLiteral("ai_page_done")).isEmpty());
         router().pop();
         page = open(QStringLiteral("/ai?code=bj830799&name=%E8%89%BE%E8%9E%8D%E8%BD%AF%E4%BB%B6"));
         QVERIFY(click(page->startButton()));
         QVERIFY(waitUntil([&] { return page->state().status == AiAnalysisStatus::error; }));
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("ai_page_error")).isEmpty());
+        QVERIFY(!saveScreenshot(m_fixture->window->grab().toImage(), QStringLiteral("ai_page_error")).isEmpty());
     }
 };
 
