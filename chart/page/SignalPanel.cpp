@@ -3,6 +3,8 @@
 #include "chart/page/KLinePalette.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LineLimitedLabel.h"
+#include "core/ui/StaticTextLabel.h"
+#include "core/ui/TextLinkButton.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
 
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -21,24 +22,16 @@ constexpr int iconSize = 14;
 
 QLabel *mutedLabel(const QString &text, QWidget *parent)
 {
-    return Theme::plainLabel(text, Theme::font(12), klinePalette::mutedText(), parent);
+    auto *label = new StaticTextLabel(text, parent);
+    Theme::applyText(label, Theme::font(12), klinePalette::mutedText());
+    return label;
 }
 
-QToolButton *linkButton(const QString &name, LineIcon icon, const QString &text, QWidget *parent)
+TextLinkButton *linkButton(const QString &name, LineIcon icon, const QString &text, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new TextLinkButton(lineIcon(icon, klinePalette::accent(), iconSize), text, klinePalette::accent(), parent);
     button->setObjectName(name);
-    button->setText(text);
-    button->setIcon(lineIcon(icon, klinePalette::accent(), iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Theme::font(12));
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::ButtonText, klinePalette::accent());
-    button->setPalette(pal);
     return button;
 }
 
@@ -99,8 +92,8 @@ SignalPanel::SignalPanel(QWidget *parent) : QWidget(parent)
     row(1, QStringLiteral("背离信号"), {m_fractalMark, m_trendMark, m_priceMark, m_noDivergence}, m_broadcasts);
     row(2, QStringLiteral("网格提示"), {m_grid, m_noGrid}, m_ai);
 
-    connect(m_broadcasts, &QToolButton::clicked, this, &SignalPanel::broadcastsPressed);
-    connect(m_ai, &QToolButton::clicked, this, &SignalPanel::aiPressed);
+    connect(m_broadcasts, &TextLinkButton::clicked, this, &SignalPanel::broadcastsPressed);
+    connect(m_ai, &TextLinkButton::clicked, this, &SignalPanel::aiPressed);
 }
 
 void SignalPanel::showFor(const std::optional<ChanDataSnapshot> &snapshot, const QList<ChanSignal> &signalList)

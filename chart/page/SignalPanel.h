@@ -8,7 +8,7 @@
 
 class LineLimitedLabel;
 class QLabel;
-class QToolButton;
+class TextLinkButton;
 class TintedBadge;
 
 // Under the K-line chart: the current stroke or latest signal with the count
@@ -36,8 +36,8 @@ public:
     QLabel *noDivergenceLabel() const { return m_noDivergence; }
     LineLimitedLabel *gridLabel() const { return m_grid; }
     QLabel *noGridLabel() const { return m_noGrid; }
-    QToolButton *broadcastsButton() const { return m_broadcasts; }
-    QToolButton *aiButton() const { return m_ai; }
+    TextLinkButton *broadcastsButton() const { return m_broadcasts; }
+    TextLinkButton *aiButton() const { return m_ai; }
 
 signals:
     void broadcastsPressed();
@@ -65,6 +65,6 @@ private:
     QLabel *m_noDivergence;
     LineLimitedLabel *m_grid;
     QLabel *m_noGrid;
-    QToolButton *m_broadcasts;
-    QToolButton *m_ai;
+    TextLinkButton *m_broadcasts;
+    TextLinkButton *m_ai;
 };

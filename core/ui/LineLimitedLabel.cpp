@@ -1,6 +1,7 @@
 #include "core/ui/LineLimitedLabel.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTextLayout>
 
@@ -73,5 +74,27 @@ void LineLimitedLabel::resizeEvent(QResizeEvent *event)
 void LineLimitedLabel::relayout()
 {
     const int width = contentsRect().width();
-    setText(linesFor(width > 0 ? width : sizeHint().width()).join(u'\n'));
+    const QStringList lines = linesFor(width > 0 ? width : sizeHint().width());
+    setText(lines.join(u'\n'));
+    m_lines.clear();
+    for (const QString &line : lines) {
+        QStaticText laidOut(line);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font());
+        m_lines.append(laidOut);
+    }
+}
+
+void LineLimitedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    const int spacing = QFontMetrics(font()).lineSpacing();
+    const QRect area = contentsRect();
+    int y = area.top() + (area.height() - int(m_lines.size()) * spacing) / 2;
+    for (const QStaticText &line : m_lines) {
+        p.drawStaticText(QPointF(area.left(), y), line);
+        y += spacing;
+    }
 }

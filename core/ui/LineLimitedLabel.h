@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QStaticText>
 
 // A wrapped plain text of at most a few lines; the last one shown ends in an
 // ellipsis when the text goes on.
@@ -19,6 +20,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The lines that fit the width, the last one elided when needed.
@@ -27,4 +29,5 @@ private:
 
     int m_maxLines;
     QString m_full;
+    QList<QStaticText> m_lines; // laid out once per text and width
 };

@@ -10,7 +10,7 @@ const QMargins padding(6, 2, 6, 2);
 
 // Painted rather than styled: a page may show many of them in each frame.
 TintedBadge::TintedBadge(const QString &text, const QColor &colour, double opacity, QWidget *parent)
-    : QLabel(parent), m_colour(colour), m_opacity(opacity)
+    : StaticTextLabel(QString(), parent), m_colour(colour), m_opacity(opacity)
 {
     setTextFormat(Qt::PlainText);
     setFont(Theme::font(11));
@@ -55,5 +55,5 @@ void TintedBadge::paintEvent(QPaintEvent *event)
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     }
-    QLabel::paintEvent(event);
+    StaticTextLabel::paintEvent(event);
 }

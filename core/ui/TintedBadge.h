@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QLabel>
+#include "core/ui/StaticTextLabel.h"
 
 // A small rounded label: the text in its colour on the same colour, faint.
-class TintedBadge : public QLabel {
+class TintedBadge : public StaticTextLabel {
     Q_OBJECT
 public:
     static constexpr int cornerRadius = 4;

@@ -16,7 +16,7 @@
 #include "tests/support/UserScreensFixture.h"
 
 #include <QLabel>
-#include <QToolButton>
+#include "core/ui/TextLinkButton.h"
 #include <QTest>
 
 using namespace std::chrono_literals;
