@@ -223,8 +223,11 @@ void KLinePage::rebuild()
 
 void KLinePage::refreshSignalPanel()
 {
+    // By the key worked out at start: this runs at every change of the store.
+    static const QList<ChanSignal> none;
+    const ChanDataEntry *signalEntry = m_state.store ? m_state.store->entry(m_signalsKey) : nullptr;
     m_signalPanel->showFor(m_state.mainController->snapshot(),
-                           m_state.store ? m_state.store->signalList(m_state.code) : QList<ChanSignal>());
+                           signalEntry && signalEntry->signalList ? *signalEntry->signalList : none);
 }
 
 // ---------------------------------------------------------------- start
@@ -236,6 +239,7 @@ QCoro::Task<> KLinePage::startKLinePage()
     const QString code = m_state.code;
     m_state.store = &socket.chartStore();
     m_state.store->setCurrentStock(code);
+    m_signalsKey = m_state.store->chartDataKey(code, QStringLiteral("signals"));
     m_removeStoreListener = m_state.store->addChangeListener(
         [this] { guarded(failed(QStringLiteral("store listener")), [this] { reloadChartsFromStore(); }); });
 

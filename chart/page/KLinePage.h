@@ -106,6 +106,7 @@ private:
     KLinePageSources m_sources;
     QString m_routeName; // the alert dialog's title keeps it even after a quote filled the name
     std::function<void()> m_removeStoreListener;
+    QString m_signalsKey; // the store's entry of the stock's buy/sell signals
     bool m_startScheduled = false;
 
     KLineAppBar *m_appBar = nullptr;
