@@ -117,10 +117,11 @@ QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
             else if (auto zlib = compression::inflate(buffer, Format::Zlib, kMaxInflatedSize))
                 buffer = std::move(*zlib);
         }
-        const QJsonValue value = parseJson(withReplacement(std::move(buffer)));
+        const QByteArray text = withReplacement(std::move(buffer));
+        const QJsonValue value = parseJson(text);
         if (!value.isObject())
             return {};
-        return {envelopeFromMap(value.toObject())};
+        return {envelopeFromText(value.toObject(), text)};
     } catch (const std::exception &e) {
         if (auto it = m_pending.find(id); it != m_pending.end())
             forget(it);
