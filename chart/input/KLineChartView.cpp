@@ -29,8 +29,18 @@ std::optional<double> lineY(const ChartGeometry &g, double price)
     return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
 }
 
-// Touch input reaches the mouse handlers too, as events made up from the touch.
-bool isMouse(const QMouseEvent *event) { return event->deviceType() != QInputDevice::DeviceType::TouchScreen; }
+// Touch and pen input reach the mouse handlers too, as events made up from them;
+// only a mouse (or a touchpad's pointer) clicks, a finger or a pen taps.
+bool isPen(const QMouseEvent *event)
+{
+    const QInputDevice::DeviceType type = event->deviceType();
+    return type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush ||
+           type == QInputDevice::DeviceType::Puck;
+}
+bool isMouse(const QMouseEvent *event)
+{
+    return event->deviceType() != QInputDevice::DeviceType::TouchScreen && !isPen(event);
+}
 
 // A click on a desktop without haptics.
 void selectionFeedback() {}
@@ -146,10 +156,14 @@ void KLineChartView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     const QPointF pos = event->position();
     if (!isMouse(event)) {
-        // A touch drags the chart by its horizontal movement.
+        // A touch or a pen drags the chart by its horizontal movement.
         m_lastPointerX = pos.x();
         m_touchDown = true;
         m_touchWasLongPress = false;
+        m_penDown = isPen(event);
+        m_downX = pos.x();
+        m_downY = pos.y();
+        m_moved = false;
         return event->accept();
     }
     m_pickedLine = alertLineAt(pos.y());
@@ -174,6 +188,8 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
         if (m_longPress) {
             showCrosshairAt(pos);
         } else if (!m_dragPanning && event->buttons() != Qt::NoButton) {
+            if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
+                m_moved = true;
             m_controller->pan(pos.x() - m_lastPointerX, barWidth());
             m_lastPointerX = pos.x();
         }
@@ -192,6 +208,9 @@ void KLineChartView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_controller && isMouse(event) && m_dragPanning && !m_moved)
         toggleCrosshair(event->position());
+    // Touch taps come as gestures; a pen's come here.
+    if (m_controller && isPen(event) && m_penDown && !m_moved && !m_longPress)
+        tapAt(event->position());
     endPointer();
     event->accept();
 }
@@ -201,10 +220,21 @@ void KLineChartView::endPointer()
     m_dragPanning = false;
     m_pickedLine.reset();
     m_touchDown = false;
+    m_penDown = false;
     if (m_longPress) {
         m_longPress = false;
-        hideCrosshair();
+        if (m_controller) // the controller may have gone meanwhile
+            hideCrosshair();
     }
+}
+
+void KLineChartView::tapAt(const QPointF &pos)
+{
+    setFocus(Qt::OtherFocusReason);
+    if (!m_controller->crosshairVisible())
+        showCrosshairAt(pos);
+    else
+        hideCrosshair();
 }
 
 void KLineChartView::dragAlertLine(const QPointF &pos)
@@ -324,11 +354,7 @@ void KLineChartView::gesture(QGestureEvent *event)
     if (auto *tap = static_cast<QTapGesture *>(event->gesture(Qt::TapGesture));
         tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress) {
         // Mouse taps are clicks, handled on button release.
-        setFocus(Qt::OtherFocusReason);
-        if (!m_controller->crosshairVisible())
-            showCrosshairAt(mapFromGlobal(tap->hotSpot()));
-        else
-            hideCrosshair();
+        tapAt(mapFromGlobal(tap->hotSpot()));
     }
     event->accept();
 }
