@@ -62,6 +62,14 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QStringList codesOf(const QList<WatchStock> &rows)
+{
+    QStringList out;
+    for (const WatchStock &row : rows)
+        out.append(row.code);
+    return out;
+}
+
 DevAccount accountWith(const QStringList &codes)
 {
     DevAccount account;
@@ -438,6 +446,45 @@ private slots:
         answerDialog("确认订阅", "订阅后需等待5天才能删除或换股，确定添加吗？", {"取消", "确认订阅"}, "确认订阅");
         QVERIFY(toastShows(toast));
         QCOMPARE(rowCodes(), (QStringList{"sh600519", "sz000001", "sh600000"}));
+    }
+
+    // The server confirms after the page closed: the watchlist, which outlives
+    // the page, still follows what the server confirmed.
+    void confirmationAfterThePageClosed_data()
+    {
+        QTest::addColumn<QString>("action"); // "InitCode" or "DeleteCode"
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("add") << "InitCode" << QStringList{"sh600519", "sz000001", "sh600000", "sh601318"};
+        QTest::newRow("remove") << "DeleteCode" << QStringList{"sh600519", "sh600000"};
+    }
+    void confirmationAfterThePageClosed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, codes);
+        ServerSettings::current().subscriptionDeleteCooldownDays = 0;
+        m_quotes->setFixedAnswer(QByteArray());
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->synced(); }));
+        std::optional<NetSocketMessage> held;
+        QPointer<DevConnection> connection;
+        m_server->setHandler(action, [&](DevConnection &c, const NetSocketMessage &m) {
+            held = m;
+            connection = &c;
+        });
+        const bool adding = action == QLatin1String("InitCode");
+        if (adding)
+            spawn(m_page->subscribeAndAdd({.market = "sh", .code = "601318", .name = "中国平安"}), "[test] ");
+        else
+            spawn(m_page->unsubscribeStock(watchlist().rows().at(1)), "[test] ");
+        QVERIFY(waitUntil([&] { return shownDialog() != nullptr; }));
+        QTest::mouseClick(shownDialog()->buttons().last(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return held.has_value(); }));
+
+        router().go(QStringLiteral("/ranking"));
+        QVERIFY(waitUntil([&] { return m_page.isNull(); }));
+        QVERIFY(connection);
+        connection->reply(*held, true);
+        QVERIFY(waitUntil([&] { return codesOf(watchlist().rows()) == codes; }));
     }
 
     void klineLocation_data()
