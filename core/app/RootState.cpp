@@ -62,7 +62,7 @@ void RootState::logOutUser()
 
 void RootState::goToLogin()
 {
-    AppContext::instance().get<Router>().go(QStringLiteral("/login"));
+    AppContext::instance().get<Router>().resetTo(QStringLiteral("/login"));
 }
 
 QWidget *RootState::currentContext() const

@@ -4,6 +4,7 @@
 #include "core/base/Log.h"
 #include "core/storage/PlatformChannels.h"
 #include "core/base/Spawn.h"
+#include "core/ui/WindowOverlay.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -176,6 +177,12 @@ void Router::go(const QString &location)
     }
     m_locations = {target};
     emit navigated(target.toString());
+}
+
+void Router::resetTo(const QString &location)
+{
+    WindowOverlay::dismissAll(view()->window());
+    go(location);
 }
 
 void Router::push(const QString &location)

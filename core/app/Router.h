@@ -50,6 +50,9 @@ public:
     QString guard(const QString &path);
 
     void go(const QString &location);
+    // As go(), for the end of a session (kick, logout): the sheets and dialogs
+    // open over the window belonged to it and close first.
+    void resetTo(const QString &location);
     void push(const QString &location);
     // The top page gives way to the new one; the pages under it stay.
     void replace(const QString &location);

@@ -491,7 +491,7 @@ QCoro::Task<> HomePage::confirmLogout()
     if (!confirmed || !self)
         co_return;
     context().get<UserSession>().logout();
-    context().get<Router>().go(QStringLiteral("/login"));
+    context().get<Router>().resetTo(QStringLiteral("/login"));
 }
 
 // ---------------------------------------------------------------- hooks of later screens

@@ -1,3 +1,4 @@
+#include "core/app/RootState.h"
 #include "chart/page/KLinePage.h"
 #include "chart/page/KLinePageState.h"
 #include "chart/alerts/PriceAlertStore.h"
@@ -485,6 +486,23 @@ private slots:
         QVERIFY(connection);
         connection->reply(*held, true);
         QVERIFY(waitUntil([&] { return codesOf(watchlist().rows()) == codes; }));
+    }
+
+    // The kick's jump to "/login" closes what was open over the window: the
+    // search sheet does not stay over the login screen.
+    void kickClosesTheSearchSheet()
+    {
+        RootState root([this] { return router().currentPage(); });
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->synced(); }));
+        QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
+        QPointer<StockSearchSheet> sheet = m_window->findChild<StockSearchSheet *>();
+        QVERIFY(sheet && sheet->isVisible());
+        pushToClient(QStringLiteral("TwoLogin"));
+        answerDialog("账号提醒", "您的账户在另一台设备登录，当前已自动退出", {"我知道了"}, "我知道了");
+        QVERIFY(waitUntil([&] { return sheet.isNull(); }));
+        QCOMPARE(router().currentLocation().path, QStringLiteral("/login"));
+        QVERIFY(shownDialog() == nullptr);
     }
 
     void klineLocation_data()
