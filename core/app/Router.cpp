@@ -132,11 +132,8 @@ QWidget *Router::buildPage(const RouteLocation &location)
     if (!paths().contains(location.path))
         return errorPage(QStringLiteral("no route for %1").arg(location.path));
     const auto factory = m_factories.constFind(location.path);
-    if (factory == m_factories.constEnd()) {
-        auto *empty = new QWidget;
-        empty->setObjectName(QStringLiteral("emptyPage"));
-        return empty;
-    }
+    if (factory == m_factories.constEnd())
+        return errorPage(QStringLiteral("no page for %1").arg(location.path)); // a way back is the error page's
     try {
         if (QWidget *page = (*factory)(location))
             return page;

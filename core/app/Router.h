@@ -39,7 +39,7 @@ public:
     static bool isAdminArea(const QString &path);
     static QString titleFor(const QString &path);
 
-    // Screens register the page of their path; a path without one shows an empty page.
+    // Screens register the page of their path; a path without one shows the error page.
     void setPageFactory(const QString &path, PageFactory factory);
 
     // The guard's sources; the session providers install them.
