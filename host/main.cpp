@@ -1,3 +1,4 @@
+#include "admin/AdminScreens.h"
 #include "core/app/AppContext.h"
 #include "core/app/AppMain.h"
 #include "core/app/Router.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     window->resize(1280, 800);
     registerDesktopPlugins(window);
     registerUserScreens(AppContext::instance().get<Router>());
+    registerAdminScreens(AppContext::instance().get<Router>());
     // Shows the window once storage and the window manager have started.
     appMain(window);
     const int code = app.exec();
