@@ -16,6 +16,7 @@ DevServer::DevServer(QObject *parent)
       m_server(new QWebSocketServer(QStringLiteral("lumeron-devserver"), QWebSocketServer::NonSecureMode, this))
 {
     connect(m_server, &QWebSocketServer::newConnection, this, &DevServer::onNewConnection);
+    m_messages.seed(m_sessions.accounts().all().value(0).phone);
 }
 
 DevServer::~DevServer() { m_server->close(); }
@@ -23,6 +24,8 @@ DevServer::~DevServer() { m_server->close(); }
 bool DevServer::listen(quint16 port)
 {
     if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    if (!m_storage.isListening() && !m_storage.listen())
         return false;
     m_port = m_server->serverPort();
     return true;
@@ -58,6 +61,8 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    m_uploads.install(*this);
+    m_messages.install(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

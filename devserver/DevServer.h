@@ -2,6 +2,9 @@
 
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevMessages.h"
+#include "devserver/DevObjectStorage.h"
+#include "devserver/DevUploads.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -28,7 +31,7 @@ public:
     explicit DevServer(QObject *parent = nullptr);
     ~DevServer() override;
 
-    bool listen(quint16 port = 0); // 0: any free port
+    bool listen(quint16 port = 0); // 0: any free port; the object storage on a port of its own
     quint16 port() const;
     QUrl url() const; // "ws://127.0.0.1:PORT"
 
@@ -50,6 +53,10 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
+    DevObjectStorage &storage() { return m_storage; }
+    DevUploads &uploads() { return m_uploads; }
+    DevMessages &messages() { return m_messages; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -70,6 +77,9 @@ private:
 
     QWebSocketServer *m_server;
     DevSessions m_sessions;
+    DevObjectStorage m_storage;
+    DevUploads m_uploads{m_storage, m_sessions};
+    DevMessages m_messages{m_sessions, m_storage};
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

@@ -69,6 +69,27 @@ const DevSessions::Session *DevSessions::session(const DevConnection *control) c
     return it == m_sessions.constEnd() ? nullptr : &*it;
 }
 
+QList<DevConnection *> DevSessions::controlsOf(const QString &phone) const
+{
+    QList<DevConnection *> out;
+    for (const Session &s : m_sessions)
+        if (s.control && s.control->isOpen() && !phone.isEmpty() && s.phone == phone)
+            out.append(s.control);
+    return out;
+}
+
+QString DevSessions::phoneOf(const DevConnection *control) const
+{
+    const Session *s = session(control);
+    return s ? s->phone : QString();
+}
+
+bool DevSessions::isOperator(const DevConnection *control) const
+{
+    const Session *s = session(control);
+    return s && s->operatorSignedIn;
+}
+
 DevSessions::Session &DevSessions::sessionFor(DevConnection &control)
 {
     Session &s = m_sessions[&control];
@@ -145,6 +166,7 @@ void DevSessions::adminReLogin(DevConnection &connection, const NetSocketMessage
         answer(connection, request, false, QStringLiteral("管理员会话已失效"));
         return;
     }
+    sessionFor(connection).operatorSignedIn = true;
     answer(connection, request, true, QJsonObject{{QStringLiteral("account"), QStringLiteral("admin")}});
 }
 

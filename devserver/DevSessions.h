@@ -24,6 +24,7 @@ public:
         QPointer<DevConnection> control;
         QString phone; // empty: not logged in
         QString focus; // the focused stock as the client sent it; empty: none
+        bool operatorSignedIn = false; // a back-office session is established
     };
 
     explicit DevSessions(QObject *parent = nullptr);
@@ -41,6 +42,12 @@ public:
     void setIncrementInterval(int ms);
 
     const Session *session(const DevConnection *control) const;
+    // The open control connections of a user, oldest first.
+    QList<DevConnection *> controlsOf(const QString &phone) const;
+    // The phone of the user signed in on this control connection; empty: none.
+    QString phoneOf(const DevConnection *control) const;
+    bool isOperator(const DevConnection *control) const;
+
     // The channel that carries the chart pushes of a session.
     DevConnection *chartChannel(const Session &session) const;
 

@@ -34,6 +34,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
                                         QStringLiteral("Interval of live bar pushes for focused stocks, 0 for none."),
                                         QStringLiteral("MS"), QStringLiteral("1000"));
+    const QCommandLineOption answerOption(QStringLiteral("answer-ms"),
+                                          QStringLiteral("Delay of the operator's answer to a message, -1 for none."),
+                                          QStringLiteral("MS"), QStringLiteral("3000"));
+    parser.addOption(answerOption);
     parser.addOption(portOption);
     parser.addOption(quotePortOption);
     parser.addOption(tickOption);
@@ -42,14 +46,20 @@ int main(int argc, char *argv[])
     const auto port = number(parser, portOption, 65535);
     const auto quotePort = number(parser, quotePortOption, 65535);
     const auto tick = number(parser, tickOption, 3600000);
-    if (!port || !quotePort || !tick)
+    bool answerOk = false;
+    const int answerMs = parser.value(answerOption).toInt(&answerOk);
+    if (!port || !quotePort || !tick || !answerOk || answerMs > 3600000) {
+        if (!answerOk || answerMs > 3600000)
+            std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
         return 2;
+    }
 
     DevServer server;
     server.installDefaultHandlers();
     server.setOpenSuccessOnControl(true);
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
+    server.messages().setOperatorDelay(answerMs);
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
         return 1;
@@ -61,6 +71,7 @@ int main(int argc, char *argv[])
     }
     std::printf("server %s\n", qPrintable(server.url().toString()));
     std::printf("quote %s\n", qPrintable(quotes.url()));
+    std::printf("storage %s\n", qPrintable(server.storage().url()));
     for (const QString &line : server.sessions().accounts().describe())
         std::printf("%s\n", qPrintable(line));
     std::printf("captcha answer %s\n", qPrintable(devCaptchaAnswer));
