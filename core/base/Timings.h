@@ -54,6 +54,10 @@ struct Timings {
     ms ossSendTimeout{30000};
     ms ossReceiveTimeout{60000};
 
+    // Remote pictures (thumbnails, viewers)
+    ms imageConnectTimeout{15000};
+    ms imageReceiveTimeout{30000};
+
     // Messages screen: the scroll to the newest bubble
     ms messageScroll{300};
 

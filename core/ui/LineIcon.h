@@ -14,21 +14,26 @@ enum class LineIcon {
     arrowDown,
     arrowUp,
     bell,
+    brokenImage, // a picture torn across
     calendar,
+    chatBubble,  // an outlined speech bubble
     chevron,
     clearFilled, // a cross cut out of a filled circle
     close,
     dragHandle,
     flame,
     gift,
+    image, // a framed picture: a sun over hills
     list,
     more,
     plus,
     refresh,
     search,
     searchOff, // a crossed-out magnifier
+    send,      // a paper plane
     speaker,
     starOutline,
+    supportAgent, // a head with a headset
     trash,
     trending, // a rising zigzag with an arrow head
 };

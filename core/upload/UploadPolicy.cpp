@@ -1,27 +1,19 @@
 #include "core/upload/UploadPolicy.h"
 
+#include "core/app/UrlLauncher.h"
 #include "core/base/AppError.h"
 #include "core/link/ServerRequest.h"
 #include "core/upload/VideoUploadCredentials.h"
 
-#include <QUrl>
-
 namespace {
 const QString unreadable = QStringLiteral("策略解析失败");
-
-bool isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-           && !url.host().isEmpty();
-}
 } // namespace
 
 UploadPolicy UploadPolicy::fromJson(const QJsonObject &object)
 {
     const auto text = [&object](const char *key) { return jsonValueText(object.value(QLatin1String(key))); };
     UploadPolicy p{text("key"), text("accessKeyId"), text("policy"), text("signature"), text("host")};
-    if (p.key.isEmpty() || !isWebAddress(p.host))
+    if (p.key.isEmpty() || !isWebUrl(p.host))
         throw AppError(unreadable);
     return p;
 }
