@@ -157,9 +157,9 @@ QString DevObjectStorage::newFile()
 QString DevObjectStorage::storeFile(const QString &key, const QString &file)
 {
     const QString old = m_objects.value(key);
-    if (!old.isEmpty())
-        QFile::remove(old);
     m_objects.insert(key, file);
+    if (!old.isEmpty() && old != file && !m_objects.values().contains(old))
+        QFile::remove(old);
     return file;
 }
 
@@ -170,6 +170,12 @@ void DevObjectStorage::putObject(const QString &key, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     storeFile(key, path);
+}
+
+void DevObjectStorage::aliasObject(const QString &key, const QString &existingKey)
+{
+    if (m_objects.contains(existingKey))
+        storeFile(key, m_objects.value(existingKey));
 }
 
 std::optional<QByteArray> DevObjectStorage::objectBytes(const QString &key) const

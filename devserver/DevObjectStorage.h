@@ -58,6 +58,8 @@ public:
     QString objectFile(const QString &key) const { return m_objects.value(key); }
     QString objectUrl(const QString &key) const; // url() + "/" + the encoded key
     void putObject(const QString &key, const QByteArray &bytes);
+    // Another key for a stored object's file (many addresses without many copies on disk).
+    void aliasObject(const QString &key, const QString &existingKey);
 
     // Knobs.
     void setFormStatus(int status) { m_formStatus = status; } // the success status of the form (200)

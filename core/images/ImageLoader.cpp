@@ -38,7 +38,7 @@ private:
 };
 } // namespace
 
-ImageLoader::ImageLoader() : m_freeSlots(std::max(2, QThread::idealThreadCount()))
+ImageLoader::ImageLoader() : m_freeSlots(std::clamp(QThread::idealThreadCount(), 2, 3))
 {
     setCacheLimits(qint64(32) << 20, qint64(16) << 20);
 }
@@ -108,7 +108,8 @@ QCoro::Task<QByteArray> ImageLoader::bytesOf(QString address)
     try {
         const QByteArray bytes = co_await download(address);
         m_inFlight.remove(address);
-        if (bytes.size() <= m_encoded.maxCost() / 4)
+        // Small pictures only: large ones would crowd the cache for one more decode each.
+        if (bytes.size() <= m_encoded.maxCost() / 16)
             m_encoded.insert(address, new QByteArray(bytes), std::max<qint64>(1, bytes.size()));
         shared->setValue(bytes);
         co_return bytes;
@@ -124,12 +125,23 @@ QCoro::Task<QByteArray> ImageLoader::download(QString address)
     ++m_downloadsStarted;
     std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.get(QNetworkRequest(QUrl(address))));
     auto tooLarge = std::make_shared<bool>(false);
+    // The body is taken as it arrives into one buffer of its announced size;
+    // the reply's own buffer stays small.
+    auto body = std::make_shared<QByteArray>();
     QNetworkReply *raw = reply.get();
-    connect(raw, &QNetworkReply::downloadProgress, raw, [raw, tooLarge](qint64 received, qint64 total) {
+    raw->setReadBufferSize(256 * 1024);
+    connect(raw, &QNetworkReply::downloadProgress, raw, [raw, tooLarge, body](qint64 received, qint64 total) {
         if (received > maxDownloadBytes || total > maxDownloadBytes) {
             *tooLarge = true;
             raw->abort();
+            return;
         }
+        if (total > 0 && body->capacity() < total)
+            body->reserve(total);
+    });
+    connect(raw, &QNetworkReply::readyRead, raw, [raw, body, tooLarge] {
+        if (!*tooLarge)
+            body->append(raw->readAll());
     });
     const Timings &t = Timings::current();
     ReplyTimeouts::watch(raw, t.imageConnectTimeout, t.imageReceiveTimeout);
@@ -137,7 +149,8 @@ QCoro::Task<QByteArray> ImageLoader::download(QString address)
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (*tooLarge || raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
         throw AppError(failedText);
-    co_return raw->readAll();
+    body->append(raw->readAll());
+    co_return std::move(*body);
 }
 
 QImage ImageLoader::decode(const QByteArray &bytes, QSize deviceSize, ImageFit fit)
