@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     run(socket.login(QStringLiteral("13800000000"), QStringLiteral("123456"), devCaptchaAnswer));
     NetSocketMessage admin;
     admin.DoAction = QStringLiteral("AdminReLogin");
-    admin.OrderedBody = OrderedJson().add(u"token", QStringLiteral("dev-admin-token"));
+    admin.OrderedBody = OrderedJson().add(u"token", server.operators().issueToken(1));
     run(socket.sendRequest(admin));
 
     constexpr qint64 videoSize = qint64(256) << 20;

@@ -4,6 +4,7 @@
 #include "devserver/DevConnection.h"
 #include "devserver/DevMessages.h"
 #include "devserver/DevObjectStorage.h"
+#include "devserver/DevOperators.h"
 #include "devserver/DevUploads.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWebSocketServer;
 
@@ -39,6 +41,10 @@ public:
     void setHandler(const QString &doAction, Handler handler);
     // The handlers a running devserver answers with.
     void installDefaultHandlers();
+    // Consulted before the handler of every request: a refusal text is
+    // answered with Success false and the handler does not run.
+    using Gate = std::function<std::optional<QString>(DevConnection &connection, const NetSocketMessage &request)>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
     // While silent, envelopes are recorded but no handler runs.
     void setSilent(bool silent) { m_silent = silent; }
 
@@ -53,6 +59,7 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    DevOperators &operators() { return m_operators; }
     // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
     DevObjectStorage &storage() { return m_storage; }
     DevUploads &uploads() { return m_uploads; }
@@ -77,8 +84,10 @@ private:
 
     QWebSocketServer *m_server;
     DevSessions m_sessions;
+    DevOperators m_operators = DevOperators::seeded();
+    Gate m_gate;
     DevObjectStorage m_storage;
-    DevUploads m_uploads{m_storage, m_sessions};
+    DevUploads m_uploads{m_storage, m_sessions, m_operators};
     DevMessages m_messages{m_sessions, m_storage};
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;

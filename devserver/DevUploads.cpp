@@ -4,6 +4,7 @@
 #include "core/upload/HmacSign.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevObjectStorage.h"
+#include "devserver/DevOperators.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevSessions.h"
 
@@ -27,7 +28,7 @@ QString packed(const OrderedJson &object)
 void DevUploads::install(DevServer &server)
 {
     server.setHandler(QStringLiteral("GetOssUploadPolicy"), [this](DevConnection &connection, const NetSocketMessage &request) {
-        if (m_sessions.phoneOf(&connection).isEmpty() && !m_sessions.isOperator(&connection)) {
+        if (m_sessions.phoneOf(&connection).isEmpty() && !m_operators.boundOperator(connection)) {
             connection.reply(request, false, QJsonValue(QStringLiteral("请先登录")));
             return;
         }
@@ -47,10 +48,6 @@ void DevUploads::install(DevServer &server)
     });
 
     server.setHandler(QStringLiteral("AdminCreateUploadVideo"), [this](DevConnection &connection, const NetSocketMessage &request) {
-        if (!m_sessions.isOperator(&connection)) {
-            connection.reply(request, false, QJsonValue(QStringLiteral("无权限: 请先登录后台")));
-            return;
-        }
         const QJsonObject asked = decodeBody(request.Body.value_or(QJsonValue())).toObject();
         const QString fileName = asked.value(QStringLiteral("fileName")).toString();
         if (fileName.isEmpty()) {

@@ -4,16 +4,20 @@
 #include <QString>
 
 class DevObjectStorage;
+class DevOperators;
 class DevServer;
 class DevSessions;
 
 // The server's side of uploads: "GetOssUploadPolicy" (a signed form policy
 // of the object-storage stand-in, for any signed-in session) and
-// "AdminCreateUploadVideo" (temporary credentials for one video, operator
-// sessions only, in the direct or the packed form).
+// "AdminCreateUploadVideo" (temporary credentials for one video, in the
+// direct or the packed form; the admin gate lets operator sessions through only).
 class DevUploads {
 public:
-    DevUploads(DevObjectStorage &storage, DevSessions &sessions) : m_storage(storage), m_sessions(sessions) {}
+    DevUploads(DevObjectStorage &storage, DevSessions &sessions, DevOperators &operators)
+        : m_storage(storage), m_sessions(sessions), m_operators(operators)
+    {
+    }
 
     void install(DevServer &server);
 
@@ -35,6 +39,7 @@ public:
 private:
     DevObjectStorage &m_storage;
     DevSessions &m_sessions;
+    DevOperators &m_operators;
     bool m_packed = false;
     bool m_wrongSecret = false;
     bool m_noVideoId = false;

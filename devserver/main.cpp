@@ -38,9 +38,13 @@ int main(int argc, char *argv[])
                                           QStringLiteral("Delay of the operator's answer to a message, -1 for none."),
                                           QStringLiteral("MS"), QStringLiteral("3000"));
     parser.addOption(answerOption);
+    const QCommandLineOption operatorTtlOption(QStringLiteral("operator-ttl"),
+                                               QStringLiteral("Seconds an operator token restores a session."),
+                                               QStringLiteral("S"), QStringLiteral("259200"));
     parser.addOption(portOption);
     parser.addOption(quotePortOption);
     parser.addOption(tickOption);
+    parser.addOption(operatorTtlOption);
     parser.process(app);
 
     const auto port = number(parser, portOption, 65535);
@@ -48,11 +52,11 @@ int main(int argc, char *argv[])
     const auto tick = number(parser, tickOption, 3600000);
     bool answerOk = false;
     const int answerMs = parser.value(answerOption).toInt(&answerOk);
-    if (!port || !quotePort || !tick || !answerOk || answerMs > 3600000) {
-        if (!answerOk || answerMs > 3600000)
-            std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
+    if (!answerOk || answerMs > 3600000)
+        std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
+    const auto operatorTtl = number(parser, operatorTtlOption, 10u * 365 * 24 * 3600);
+    if (!port || !quotePort || !tick || !operatorTtl || !answerOk || answerMs > 3600000)
         return 2;
-    }
 
     DevServer server;
     server.installDefaultHandlers();
@@ -60,6 +64,7 @@ int main(int argc, char *argv[])
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
     server.messages().setOperatorDelay(answerMs);
+    server.operators().setTokenLifetime(std::chrono::seconds(*operatorTtl));
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
         return 1;
@@ -73,6 +78,8 @@ int main(int argc, char *argv[])
     std::printf("quote %s\n", qPrintable(quotes.url()));
     std::printf("storage %s\n", qPrintable(server.storage().url()));
     for (const QString &line : server.sessions().accounts().describe())
+        std::printf("%s\n", qPrintable(line));
+    for (const QString &line : server.operators().describe())
         std::printf("%s\n", qPrintable(line));
     std::printf("captcha answer %s\n", qPrintable(devCaptchaAnswer));
     std::fflush(stdout);

@@ -62,7 +62,7 @@ class TestObjectStorageUploads : public QObject {
         QVERIFY(QCoro::waitFor(f->socket().ensureConnected()));
         NetSocketMessage request;
         request.DoAction = QStringLiteral("AdminReLogin");
-        request.OrderedBody = OrderedJson().add(u"token", QStringLiteral("dev-admin-token"));
+        request.OrderedBody = OrderedJson().add(u"token", f->server->operators().issueToken(1));
         const Outcome<NetSocketMessage> r = outcomeOf(f->socket().sendRequest(request));
         QVERIFY(r.ok() && r.value->Success == true);
     }
@@ -270,7 +270,7 @@ private slots:
             path = files.path();
         const Outcome<QString> r = outcomeOf(uploadVideo(f->socket(), path, [](double) {}, [](const QString &) {}, "t"));
         const QString expected = failure == "noVideoId" ? QString("获取上传凭证失败: videoId为空")
-                                 : failure == "user"    ? QString("无权限: 请先登录后台")
+                                 : failure == "user"    ? QString("请先登录管理员账号")
                                                         : "视频文件不存在: " + path;
         QCOMPARE(r.error.value_or(QString()), expected);
         QVERIFY(storage().requests().isEmpty());
