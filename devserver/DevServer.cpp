@@ -20,6 +20,7 @@ DevServer::DevServer(QObject *parent)
 {
     connect(m_tcp, &QTcpServer::newConnection, this, &DevServer::onNewTcpConnection);
     connect(m_server, &QWebSocketServer::newConnection, this, &DevServer::onNewConnection);
+    m_messages.seed(m_sessions.accounts().all().value(0).phone);
 }
 
 DevServer::~DevServer()
@@ -31,6 +32,8 @@ DevServer::~DevServer()
 bool DevServer::listen(quint16 port)
 {
     if (!m_tcp->listen(QHostAddress::LocalHost, port))
+        return false;
+    if (!m_storage.isListening() && !m_storage.listen())
         return false;
     m_port = m_tcp->serverPort();
     return true;
@@ -86,6 +89,8 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    m_uploads.install(*this);
+    m_messages.install(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -2,7 +2,10 @@
 
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevMessages.h"
+#include "devserver/DevObjectStorage.h"
 #include "devserver/DevOperators.h"
+#include "devserver/DevUploads.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -33,7 +36,7 @@ public:
     explicit DevServer(QObject *parent = nullptr);
     ~DevServer() override;
 
-    bool listen(quint16 port = 0); // 0: any free port
+    bool listen(quint16 port = 0); // 0: any free port; the object storage on a port of its own
     quint16 port() const;
     QUrl url() const; // "ws://127.0.0.1:PORT"
 
@@ -64,6 +67,10 @@ public:
 
     DevSessions &sessions() { return m_sessions; }
     DevOperators &operators() { return m_operators; }
+    // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
+    DevObjectStorage &storage() { return m_storage; }
+    DevUploads &uploads() { return m_uploads; }
+    DevMessages &messages() { return m_messages; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -90,6 +97,9 @@ private:
     DevSessions m_sessions;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;
+    DevObjectStorage m_storage;
+    DevUploads m_uploads{m_storage, m_sessions, m_operators};
+    DevMessages m_messages{m_sessions, m_storage};
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;
