@@ -1,6 +1,8 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/DevAccountSettings.h"
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevRanking.h"
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
 
@@ -58,6 +60,9 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    m_registration.install(*this);
+    installAccountSettingsHandlers(*this);
+    installRankingHandler(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

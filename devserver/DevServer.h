@@ -2,6 +2,7 @@
 
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevRegistration.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -50,6 +51,8 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    // SMS codes, "Reg" and the invitation rule.
+    DevRegistration &registration() { return m_registration; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -70,6 +73,7 @@ private:
 
     QWebSocketServer *m_server;
     DevSessions m_sessions;
+    DevRegistration m_registration;
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

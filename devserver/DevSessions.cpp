@@ -69,6 +69,12 @@ const DevSessions::Session *DevSessions::session(const DevConnection *control) c
     return it == m_sessions.constEnd() ? nullptr : &*it;
 }
 
+DevAccount *DevSessions::accountOf(const DevConnection *control)
+{
+    const Session *s = session(control);
+    return s ? m_accounts.byPhone(s->phone) : nullptr;
+}
+
 DevSessions::Session &DevSessions::sessionFor(DevConnection &control)
 {
     Session &s = m_sessions[&control];

@@ -41,6 +41,8 @@ public:
     void setIncrementInterval(int ms);
 
     const Session *session(const DevConnection *control) const;
+    // The account logged in on a control connection; null when none.
+    DevAccount *accountOf(const DevConnection *control);
     // The channel that carries the chart pushes of a session.
     DevConnection *chartChannel(const Session &session) const;
 

@@ -34,7 +34,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
                                         QStringLiteral("Interval of live bar pushes for focused stocks, 0 for none."),
                                         QStringLiteral("MS"), QStringLiteral("1000"));
+    const QCommandLineOption requireInviteOption(QStringLiteral("require-invite"),
+                                                 QStringLiteral("Registration requires an invitation code."));
     parser.addOption(portOption);
+    parser.addOption(requireInviteOption);
     parser.addOption(quotePortOption);
     parser.addOption(tickOption);
     parser.process(app);
@@ -50,6 +53,13 @@ int main(int argc, char *argv[])
     server.setOpenSuccessOnControl(true);
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
+    server.registration().setRequireInviteCode(parser.isSet(requireInviteOption));
+    server.registration().setVersionPush(true);
+    // The SMS a real server would send: scripts/run shows these lines as they come.
+    QObject::connect(&server.registration(), &DevRegistration::codeSent, [](const QString &phone, const QString &code) {
+        std::printf("sms %s %s\n", qPrintable(phone), qPrintable(code));
+        std::fflush(stdout);
+    });
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
         return 1;

@@ -11,13 +11,18 @@ enum class LineIcon {
     account,
     addFilled, // a plus cut out of a filled circle
     addRing,   // a plus in a ring
+    arrowBack, // an arrow to the left
     arrowDown,
     arrowUp,
     bell,
     calendar,
+    camera,
+    checkBox,        // a ticked filled box
+    checkBoxOutline, // an empty box
     chevron,
     clearFilled, // a cross cut out of a filled circle
     close,
+    copy,
     dragHandle,
     flame,
     gift,
@@ -31,6 +36,8 @@ enum class LineIcon {
     starOutline,
     trash,
     trending, // a rising zigzag with an arrow head
+    trophy,
+    warning, // an exclamation mark in a triangle
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);
