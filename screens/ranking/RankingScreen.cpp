@@ -239,7 +239,9 @@ QCoro::Task<> RankingScreen::saveScreenshot()
     try {
         showToast(this, QStringLiteral("正在生成截图..."));
         const QImage image = renderWidget(this, screenshotRatio);
-        const QByteArray png = image.isNull() ? QByteArray() : co_await encodePngInBackground(image);
+        QByteArray png;
+        if (!image.isNull())
+            png = co_await encodePngInBackground(image);
         if (!self)
             co_return;
         if (png.isEmpty()) {

@@ -87,9 +87,12 @@ QCoro::Task<> RegisterScreen::submitRegistration()
     QPointer<RegisterScreen> self(this);
     setLoading(true);
     std::optional<QString> failure;
+    // A named value: GCC 12 mishandles a conditional's temporary inside a co_await expression.
+    std::optional<QString> inviteCode;
+    if (!invite.isEmpty())
+        inviteCode = invite;
     try {
-        co_await registerRequest(AppContext::instance().get<SocketService>(), phone, password, code,
-                                 invite.isEmpty() ? std::nullopt : std::optional<QString>(invite));
+        co_await registerRequest(AppContext::instance().get<SocketService>(), phone, password, code, inviteCode);
         spawn(StorageService::instance().set(lastPhoneKey, phone), QStringLiteral("[register] last_phone: "));
     } catch (const std::exception &e) {
         failure = errorText(e);
