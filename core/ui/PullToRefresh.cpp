@@ -25,7 +25,8 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area, int threshold) : QObject
 
 bool PullToRefresh::eventFilter(QObject *, QEvent *event)
 {
-    // Only the drag counts: the bounce back after it overshoots as well.
+    // The scroller moves the content on its own clock, so the pull of a drag
+    // is the furthest overshoot seen until the gesture ends.
     if (m_dragging && event->type() == QEvent::Scroll) {
         const QPointF overshoot = static_cast<QScrollEvent *>(event)->overshootDistance();
         m_pull = std::max(m_pull, -overshoot.y());
@@ -35,14 +36,14 @@ bool PullToRefresh::eventFilter(QObject *, QEvent *event)
 
 void PullToRefresh::onState(int state)
 {
-    if (state == QScroller::Dragging) {
-        m_dragging = true;
+    if (state == QScroller::Pressed) {
+        m_dragging = false;
         m_pull = 0;
-        return;
+    } else if (state == QScroller::Dragging) {
+        m_dragging = true;
+    } else if (state == QScroller::Inactive && m_dragging) {
+        m_dragging = false;
+        if (m_pull >= m_threshold)
+            emit pulled();
     }
-    if (!m_dragging)
-        return;
-    m_dragging = false;
-    if (m_pull >= m_threshold)
-        emit pulled();
 }

@@ -6,8 +6,8 @@ class QAbstractScrollArea;
 
 // Pull-to-refresh for a scrolling list: the list follows mouse and touch
 // drags, may be pulled past its top even when it all fits, and pulled() is
-// emitted when a drag released after pulling the content down by at least
-// the threshold.
+// emitted when a drag that pulled the content down past the top by at least
+// the threshold has come to rest.
 class PullToRefresh : public QObject {
     Q_OBJECT
 public:

@@ -36,7 +36,9 @@ QByteArray encodePng(const QImage &image)
 
 QCoro::Task<QByteArray> encodePngInBackground(QImage image)
 {
-    co_return co_await QtConcurrent::run([image] { return encodePng(image); });
+    // A named future: a temporary that lives across the suspension is not safe with GCC 12.
+    QFuture<QByteArray> encoded = QtConcurrent::run(encodePng, image);
+    co_return co_await encoded;
 }
 
 QCoro::Task<QString> saveToPhotoAlbum(QByteArray png, QString name)
