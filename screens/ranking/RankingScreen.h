@@ -30,6 +30,9 @@ public:
     // Renders the screen, encodes it on a worker and saves it to the album.
     QCoro::Task<> saveScreenshot();
 
+    // What a load shows: the count and the rows, in the server's order.
+    void showResult(const RankingResult &result);
+
     bool isLoading() const { return m_loading; }
     QString invitationCode() const;
 
@@ -50,7 +53,6 @@ private:
     QWidget *buildCodeCard(QWidget *parent);
     QWidget *buildHeading(QWidget *parent);
     void setLoading(bool loading);
-    void showResult(const RankingResult &result);
 
     PageAppBar *m_appBar;
     QToolButton *m_camera;
