@@ -11,33 +11,53 @@ enum class LineIcon {
     account,
     addFilled, // a plus cut out of a filled circle
     addRing,   // a plus in a ring
-    arrowBack, // an arrow to the left
+    adminPanel, // a shield with a person on it
     arrowDown,
     arrowUp,
+    back, // an arrow pointing left
+    barChart,
     bell,
     calendar,
     camera,
     checkBox,        // a ticked filled box
     checkBoxOutline, // an empty box
+    candlestick,
+    chatBubble,
+    checkCircle, // a tick cut out of a filled circle
     chevron,
+    circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
     copy,
+    desktop,
     dragHandle,
     flame,
     gift,
+    help,     // a question mark in a ring
+    info,     // an "i" in a ring
+    insights, // a zigzag through dots with a spark
+    keyboard,
+    link,
+    linkOff,  // a chain broken by a slash
     list,
-    more,
+    lock,
+    logout, // a door with an arrow leaving it
+    menu,   // three bars
+    more,   // three dots, one above the other
+    people, // two persons
+    person, // one person, outlined
     plus,
     refresh,
     search,
     searchOff, // a crossed-out magnifier
     speaker,
     starOutline,
+    sweep, // a broom
     trash,
     trending, // a rising zigzag with an arrow head
     trophy,
     warning, // an exclamation mark in a triangle
+    videoLibrary, // stacked frames with a play mark
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);

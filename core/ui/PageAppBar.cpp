@@ -19,7 +19,7 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
 
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setToolTip(QStringLiteral("返回"));
-    m_back->setIcon(lineIcon(LineIcon::arrowBack, Theme::onAccent, 24));
+    m_back->setIcon(lineIcon(LineIcon::back, Theme::onAccent, 24));
     m_back->setIconSize(QSize(24, 24));
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
