@@ -10,10 +10,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <optional>
 
+class QTcpServer;
+class QTcpSocket;
 class QWebSocketServer;
 
 // A stand-in for the server's "/ws" and "/data" channels on 127.0.0.1.
@@ -52,6 +55,10 @@ public:
     // While refusing, the port is not listened on: connects fail at once.
     // Open connections stay. Gives false when listening again failed.
     bool setRefuseConnections(bool refuse);
+    // While frozen, nothing clients send is read, as with a peer that hung with
+    // its connection open: pings get no pong, requests no reply, a close no answer.
+    // Holds for open and later connections until they end.
+    void setFrozen(bool frozen);
     // Push "OpenSuccess" on each new "/ws" or "/data" connection (both off at first).
     void setOpenSuccessOnControl(bool on) { m_openSuccessControl = on; }
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
@@ -75,10 +82,14 @@ signals:
 
 private:
     friend class DevConnection;
+    void onNewTcpConnection();
     void onNewConnection();
     void dispatch(DevConnection &connection, const NetSocketMessage &message);
 
+    QTcpServer *m_tcp; // in front of the WebSocket server, so that links can freeze
     QWebSocketServer *m_server;
+    QList<QPointer<QTcpSocket>> m_links;
+    bool m_frozen = false;
     DevSessions m_sessions;
     DevRegistration m_registration;
     DevOperators m_operators = DevOperators::seeded();
