@@ -373,11 +373,9 @@ QCoro::Task<> AccountSettingsPanel::deleteAccount()
         co_return;
     }
     context().get<UserSession>().logout();
-    if (self)
-        closePanel();
     // The account is gone whether or not the sheet is still open: the user
-    // belongs on the login screen either way.
+    // belongs on the login screen either way, with this sheet closed.
     Router &router = context().get<Router>();
-    router.go(QStringLiteral("/login"));
+    router.resetTo(QStringLiteral("/login"));
     showToast(router.currentPage(), QStringLiteral("账号已注销"));
 }
