@@ -160,9 +160,11 @@ void SocketService::handleVersionPush(const NetSocketMessage &envelope)
     logLine(QStringLiteral("[socket] 收到 GetVersion 推送: ") + text.left(120));
 
     std::optional<AppUpdateInfo> update;
+    bool settingsTouched = false;
     try {
         const QJsonObject object = parseObject(text);
         ServerSettings &settings = ServerSettings::current();
+        settingsTouched = true;
 
         settings.inviteCodeRequired = object.value(QLatin1String("requireInviteCode")) == QJsonValue(true);
         logLine(QStringLiteral("[socket] 邀请码必填: ") + trueOrFalse(settings.inviteCodeRequired));
@@ -195,12 +197,15 @@ void SocketService::handleVersionPush(const NetSocketMessage &envelope)
             }
         }
     } catch (const std::exception &) {
+        if (settingsTouched)
+            emit ServerSettings::notifier().changed();
         if (text.startsWith(u'{'))
             logLine(QStringLiteral("[socket] GetVersion JSON 解析失败: ") + text);
         else if (!text.isEmpty() && text != protocolVersion)
             protocolMismatch(text);
         return;
     }
+    emit ServerSettings::notifier().changed();
     // Outside the parse: a failing hook is not a malformed push.
     if (update && onUpdateAvailable)
         onUpdateAvailable(*update);
