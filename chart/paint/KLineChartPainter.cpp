@@ -262,7 +262,7 @@ void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto &[line, colour] : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
         strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
-            if (const std::optional<double> &v = bars.at(i).B.*line)
+            if (const OptionalDouble &v = bars.at(i).B.*line)
                 return QPointF(f.x(i), f.macdY(*v));
             return std::nullopt;
         });
