@@ -1,6 +1,6 @@
 #include "chart/data/ChartPushParser.h"
 
-#include <simdjson.h>
+#include "core/base/OnDemandJson.h"
 
 #include <cstring>
 #include <memory>
@@ -13,23 +13,7 @@ namespace chartPushParser {
 namespace {
 
 using namespace simdjson;
-
-// Thrown when the text is not one this parser decides; the caller falls back.
-struct Undecided {};
-
-inline void check(error_code error)
-{
-    if (error != SUCCESS) [[unlikely]]
-        throw Undecided{};
-}
-
-template <typename T>
-inline T take(simdjson_result<T> &&result)
-{
-    T value;
-    check(std::move(result).get(value));
-    return value;
-}
+using namespace onDemandJson;
 
 enum class Kind { bars, points, zones, signalTexts, none };
 
@@ -50,47 +34,6 @@ Kind kindOf(QStringView name)
     return Kind::none;
 }
 
-// The key's bytes; an escaped key is left to the JSON value path, which unescapes it.
-std::string_view keyOf(ondemand::field &field)
-{
-    const char *start = field.key().raw();
-    const char *end = start;
-    while (*end != '"') {
-        if (*end == '\\')
-            throw Undecided{};
-        ++end;
-    }
-    return {start, size_t(end - start)};
-}
-
-ondemand::json_type typeOf(ondemand::value &value) { return take(value.type()); }
-
-void consumeNull(ondemand::value &value)
-{
-    if (!take(value.is_null()))
-        throw Undecided{};
-}
-
-// A zero from a literal with a digit other than 0 before its exponent is an
-// underflow, which the JSON value path refuses; a true zero is +0 there,
-// whatever its sign.
-double zeroAsRead(std::string_view token)
-{
-    for (const char c : token) {
-        if (c == 'e' || c == 'E')
-            break;
-        if (c >= '1' && c <= '9')
-            throw Undecided{};
-    }
-    return 0.0;
-}
-
-double number(ondemand::value &value)
-{
-    const std::string_view token = value.raw_json_token();
-    const double parsed = take(value.get_double());
-    return parsed == 0 ? zeroAsRead(token) : parsed;
-}
 
 // A key typed double: a number, or the default for null.
 OptionalDouble optionalDouble(ondemand::value &value)
@@ -147,46 +90,6 @@ std::optional<ondemand::object> optionalObject(ondemand::value &value)
     case ondemand::json_type::object: return take(value.get_object());
     case ondemand::json_type::null: consumeNull(value); return std::nullopt;
     default: throw Undecided{};
-    }
-}
-
-// Reads an unused value to its end, so that invalid JSON in it is not taken.
-void validate(ondemand::value value)
-{
-    switch (typeOf(value)) {
-    case ondemand::json_type::array:
-        for (auto item : take(value.get_array()))
-            validate(take(std::move(item)));
-        break;
-    case ondemand::json_type::object:
-        for (auto item : take(value.get_object())) {
-            ondemand::field field = take(std::move(item));
-            keyOf(field);
-            validate(field.value());
-        }
-        break;
-    case ondemand::json_type::number: number(value); break;
-    case ondemand::json_type::string: take(value.get_string()); break;
-    case ondemand::json_type::boolean: take(value.get_bool()); break;
-    case ondemand::json_type::null: consumeNull(value); break;
-    }
-}
-
-// Calls read(key, value) for every field; a key given twice is left to the
-// JSON value path (its last value wins there).
-template <typename Read>
-void forFields(ondemand::object object, Read read)
-{
-    unsigned seen = 0;
-    for (auto item : object) {
-        ondemand::field field = take(std::move(item));
-        const std::string_view key = keyOf(field);
-        const int id = read(key, field.value());
-        if (id >= 0) {
-            if (seen & (1u << id))
-                throw Undecided{};
-            seen |= 1u << id;
-        }
     }
 }
 
@@ -356,17 +259,11 @@ QStringList readTexts(ondemand::array array)
     return out;
 }
 
-struct Parser {
-    ondemand::parser parser;
-    std::unique_ptr<char[]> copy; // for texts without padding
-    std::size_t copySize = 0;
+// Texts without padding are copied here first.
+struct PaddedCopy {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
 };
-
-Parser &threadParser()
-{
-    thread_local Parser parser;
-    return parser;
-}
 
 } // namespace
 
@@ -379,19 +276,19 @@ std::optional<ChartPushPayload> parseBody(QStringView name, const char *data, st
     // plain word) take the JSON value path.
     if (kind == Kind::none || size == 0 || data[0] != '[')
         return std::nullopt;
-    Parser &p = threadParser();
     if (allocated < size + SIMDJSON_PADDING) {
-        if (p.copySize < size + SIMDJSON_PADDING) {
-            p.copySize = size + SIMDJSON_PADDING;
-            p.copy = std::make_unique<char[]>(p.copySize);
+        thread_local PaddedCopy copy;
+        if (copy.size < size + SIMDJSON_PADDING) {
+            copy.size = size + SIMDJSON_PADDING;
+            copy.bytes = std::make_unique<char[]>(copy.size);
         }
-        std::memcpy(p.copy.get(), data, size);
-        std::memset(p.copy.get() + size, 0, SIMDJSON_PADDING);
-        data = p.copy.get();
+        std::memcpy(copy.bytes.get(), data, size);
+        std::memset(copy.bytes.get() + size, 0, SIMDJSON_PADDING);
+        data = copy.bytes.get();
         allocated = size + SIMDJSON_PADDING;
     }
     try {
-        ondemand::document doc = take(p.parser.iterate(data, size, allocated));
+        ondemand::document doc = take(threadParser().iterate(data, size, allocated));
         ondemand::array array = take(doc.get_array());
         ChartPushPayload payload;
         switch (kind) {
@@ -401,7 +298,7 @@ std::optional<ChartPushPayload> parseBody(QStringView name, const char *data, st
         case Kind::signalTexts: payload.items = readTexts(array); break;
         case Kind::none: return std::nullopt;
         }
-        if (doc.current_location().error() != OUT_OF_BOUNDS)
+        if (!atEnd(doc))
             return std::nullopt; // text after the list
         return payload;
     } catch (const Undecided &) {

@@ -17,6 +17,12 @@ public:
     static constexpr qint64 kMaxTotalLength = 64 * 1024 * 1024;
     static constexpr qint64 kMaxInflatedSize = 64 * 1024 * 1024;
     static constexpr qint32 kMaxChunkCount = 65536;
+    // Room after a message's bytes for the JSON parser, which reads ahead in blocks.
+    static constexpr qsizetype kParserPadding = 64;
+
+    // readChartPushes false decodes every envelope through QJsonDocument, as
+    // before chart pushes were read straight into the model (for comparisons).
+    explicit PacketCodec(bool readChartPushes = true) : m_readChartPushes(readChartPushes) {}
 
     // Zero or one envelope for one binary message. Bad input is logged or
     // dropped, never thrown; the codec stays usable.
@@ -38,7 +44,17 @@ private:
         qint64 filledBytes = 0;
     };
 
-    QByteArray assemble(const PendingChunks &entry) const;
+    // A message's bytes with at least kParserPadding readable bytes after them.
+    struct PaddedBytes {
+        QByteArray owner;
+        const char *data = nullptr;
+        qsizetype size = 0;
+        qsizetype allocated = 0; // readable from data on
+    };
+    static PaddedBytes padded(QByteArray bytes);
+    PaddedBytes assemble(const PendingChunks &entry) const;
+    NetSocketMessage decodeEnvelope(const PaddedBytes &bytes, bool *decoded) const;
 
     std::unordered_map<qint32, PendingChunks> m_pending;
+    bool m_readChartPushes = true;
 };
