@@ -2,6 +2,7 @@
 
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevOperators.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWebSocketServer;
 
@@ -36,6 +38,10 @@ public:
     void setHandler(const QString &doAction, Handler handler);
     // The handlers a running devserver answers with.
     void installDefaultHandlers();
+    // Consulted before the handler of every request: a refusal text is
+    // answered with Success false and the handler does not run.
+    using Gate = std::function<std::optional<QString>(DevConnection &connection, const NetSocketMessage &request)>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
     // While silent, envelopes are recorded but no handler runs.
     void setSilent(bool silent) { m_silent = silent; }
 
@@ -50,6 +56,7 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    DevOperators &operators() { return m_operators; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -70,6 +77,8 @@ private:
 
     QWebSocketServer *m_server;
     DevSessions m_sessions;
+    DevOperators m_operators = DevOperators::seeded();
+    Gate m_gate;
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;
