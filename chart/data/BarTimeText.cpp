@@ -7,7 +7,8 @@ bool BarTimeText::assignInline(std::string_view ascii)
     for (const char c : ascii)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
-    std::memcpy(m_bytes, ascii.data(), ascii.size());
+    if (!ascii.empty())
+        std::memcpy(m_bytes, ascii.data(), ascii.size());
     m_bytes[kTag] = char(ascii.size());
     return true;
 }
