@@ -39,9 +39,11 @@ std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype 
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     zs.avail_in = uInt(data.size());
 
-    // Text compresses well: start near the likely size and double as needed.
-    // The last tailRoom bytes of the buffer are never written.
-    QByteArray out(std::min<qsizetype>(std::max<qsizetype>(data.size() * 8, 4096), maxSize + 1) + tailRoom,
+    // Text compresses well: start near the likely size and double as needed,
+    // so that memory follows what the stream really gives. The last tailRoom
+    // bytes of the buffer are never written.
+    constexpr qsizetype firstStep = 1024 * 1024;
+    QByteArray out(std::min<qsizetype>(std::clamp<qsizetype>(data.size() * 4, 4096, firstStep), maxSize + 1) + tailRoom,
                    Qt::Uninitialized);
     int rc = Z_OK;
     for (;;) {
