@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -57,6 +58,8 @@ private:
     void toggleCrosshair(const QPointF &pos);
     void showCrosshairAt(const QPointF &pos);
     void hideCrosshair();
+    // A tap of a finger or a pen: takes the focus and shows the crosshair there, or hides it.
+    void tapAt(const QPointF &pos);
     void reportCrosshair();
     // Reports the crosshair when the controller moved it under the pointer (pan, zoom, new data).
     void followController();
@@ -64,6 +67,12 @@ private:
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
     void endPointer();
+
+    // The chart's layers under the crosshair, redrawn only when the
+    // controller's data, window or options change or the view's size does: a
+    // crosshair move draws this image and the crosshair over it.
+    QImage m_layers;
+    quint64 m_layersRevision = 0;
 
     QPointer<ChartViewController> m_controller;
     double m_chartWidth = 0;
@@ -75,6 +84,7 @@ private:
     bool m_moved = false;
     std::optional<QString> m_pickedLine;
     bool m_touchDown = false;
+    bool m_penDown = false;           // the touch-like press is a pen's
     bool m_longPress = false;         // from the hold until the finger lifts
     bool m_touchWasLongPress = false; // its release is no tap
     bool m_mouseLongPress = false;

@@ -18,7 +18,11 @@ enum class LineIcon {
     barChart,
     bell,
     bolt, // a lightning flash
+    brokenImage, // a picture torn across
     calendar,
+    camera,
+    checkBox,        // a ticked filled box
+    checkBoxOutline, // an empty box
     candlestick,
     chatBubble,
     checkCircle, // a tick cut out of a filled circle
@@ -26,12 +30,14 @@ enum class LineIcon {
     circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
+    copy,
     desktop,
     dragHandle,
     errorRing, // an exclamation mark in a ring
     flame,
     gift,
     help,     // a question mark in a ring
+    image,    // a framed picture: a sun over hills
     info,     // an "i" in a ring
     insights, // a zigzag through dots with a spark
     keyboard,
@@ -48,13 +54,17 @@ enum class LineIcon {
     refresh,
     search,
     searchOff, // a crossed-out magnifier
+    send,      // a paper plane
     sparkle,   // a four-pointed star with a small one: AI
     speaker,
     starOutline,
-    sweep, // a broom
+    supportAgent, // a head with a headset
+    sweep,        // a broom
     thinkingHead, // a head in profile with a spark inside
     trash,
     trending, // a rising zigzag with an arrow head
+    trophy,
+    warning, // an exclamation mark in a triangle
     videoLibrary, // stacked frames with a play mark
 };
 

@@ -1,5 +1,6 @@
 #include "chart/view/ChartViewController.h"
 #include "chart/input/KLineChartView.h"
+#include "chart/paint/KLineChartPainter.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
@@ -9,6 +10,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNativeGestureEvent>
@@ -83,6 +86,63 @@ QCoro::Task<> storeAlert(PriceAlertStore *alerts, ChartViewController *chart, QS
 class TestKLineChartView : public QObject {
     Q_OBJECT
 private slots:
+    // The view draws its cached layers and the crosshair over them; every
+    // frame is the same, pixel for pixel, as one full paint of the chart.
+    void crosshairFramesMatchAFullPaint()
+    {
+        const QList<ChanBar> bars = randomWalk(400);
+        QList<ChanPoint> points;
+        for (int i = 105; i < 400; i += 9)
+            points.append(pointAt(bars, i, (i / 9) % 2 == 0, i % 2 ? QStringLiteral("C2") : QStringLiteral("x")));
+        ChartViewController controller;
+        controller.setChartData(snapshotOf(bars, points, {zoneBetween(bars, 330, 350, true), zoneBetween(bars, 360, 380, false)}));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        controller.setOptions(ChartViewOptions().withShowGap(true).withMaPeriods({5, 10}).withSubIndicator(SubIndicator::vol));
+        controller.setAlerts({alertAt(bars.at(390).B.C), alertAt(bars.at(300).B.L, QStringLiteral("down"))});
+        KLineChartView view(&controller);
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+
+        const auto direct = [&] {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&image);
+            KLineChartPainter(controller).paintChart(p, QSizeF(view.size()));
+            return image.convertToFormat(QImage::Format_RGB32);
+        };
+        const auto shown = [&] { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto yOf = [&](double price) {
+            const ChartGeometry &g = controller.geometry();
+            return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
+        };
+        const double width = view.chartWidth();
+        const ChanPoint &marked = points.at(points.size() - 4);
+        const double markedX = (controller.barPosition(barTimeKey(marked.K2)).value() - controller.visibleStart() + 0.5)
+                             * width / controller.visibleBarCount();
+        struct Move {
+            const char *what;
+            std::function<void()> apply;
+        };
+        const QList<Move> moves = {
+            {"hidden", [] {}},
+            {"on a candle", [&] { controller.setCrosshairAt(width * 0.4, 150, width); }},
+            {"on a marked point", [&] { controller.setCrosshairAt(markedX, yOf(marked.isTop() ? marked.K2.B.H : marked.K2.B.L), width); }},
+            {"next to it", [&] { controller.setCrosshairAt(markedX + 3, yOf(marked.isTop() ? marked.K2.B.H : marked.K2.B.L) + 4, width); }},
+            {"on an alert line", [&] { controller.setCrosshairAt(width * 0.9, yOf(bars.at(390).B.C), width); }},
+            {"in the sub-chart", [&] { controller.setCrosshairAt(width * 0.2, 450, width); }},
+            {"at the right edge", [&] { controller.setCrosshairAt(width - 1, 30, width); }},
+            {"from the other chart", [&] { controller.showCrosshairAtTime(barTimeKey(bars.at(380))); }},
+            {"after new options", [&] { controller.setOptions(controller.options().withSubIndicator(SubIndicator::macd)); }},
+            {"hidden again", [&] { controller.hideCrosshair(); }},
+        };
+        for (const Move &move : moves) {
+            move.apply();
+            QVERIFY2(shown() == direct(), move.what);
+        }
+    }
+
     void layoutTellsTheWidth()
     {
         Chart chart;
@@ -277,6 +337,62 @@ private slots:
         QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(200, 150));
         QVERIFY(waitUntil([&] { return !chart.controller.crosshairVisible(); }));
         QCOMPARE(chart.times.last(), std::optional<qint64>());
+    }
+
+    // A pen taps like a finger: the crosshair without crosshairMode; a pen drag pans.
+    void penTapsAndDrags_data()
+    {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("crosshair");
+        QTest::newRow("still: a tap") << QPoint(0, 0) << true;
+        QTest::newRow("5 px: still a tap") << QPoint(3, 2) << true;
+        QTest::newRow("drag 5 bars right") << QPoint(47, 0) << false;
+    }
+    void penTapsAndDrags()
+    {
+        QFETCH(QPoint, move);
+        QFETCH(bool, crosshair);
+        Chart chart;
+        static const QPointingDevice pen(QStringLiteral("test pen"), 4711, QInputDevice::DeviceType::Stylus,
+                                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 1);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, chart.view.mapToGlobal(at), Qt::LeftButton, buttons, {}, &pen);
+            QCoreApplication::sendEvent(&chart.view, &event);
+        };
+        const QPoint down(400, 300);
+        for (int round = 0; round < 2; ++round) {
+            send(QEvent::MouseButtonPress, down, Qt::LeftButton);
+            send(QEvent::MouseMove, down + move, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, down + move, Qt::NoButton);
+            // A second tap hides what the first showed.
+            QCOMPARE(chart.controller.crosshairVisible(), crosshair && round == 0);
+            QVERIFY(!chart.view.crosshairMode());
+            QVERIFY(chart.view.hasFocus());
+            if (round == 0)
+                QCOMPARE(chart.controller.rightOffset(), int(std::round(move.x() / chart.view.barWidth())));
+        }
+    }
+
+    // The controller may go while a finger still holds the crosshair.
+    void releaseAfterTheControllerWent()
+    {
+        auto *controller = new ChartViewController;
+        controller->setChartData(snapshotOf(bars300()));
+        KLineChartView view(controller);
+        view.resize(800, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+        QPointingDevice *touchScreen = QTest::createTouchDevice();
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        QTest::touchEvent(&view, touchScreen).press(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return controller->crosshairVisible(); }));
+        delete controller;
+        QTest::touchEvent(&view, touchScreen).release(0, QPoint(300, 150));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(!view.controller());
     }
 
     void longPressShowsTheCrosshairUntilReleased()
