@@ -2,8 +2,11 @@
 
 #include "devserver/DevAdminGate.h"
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevManagers.h"
+#include "devserver/DevOnlineList.h"
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
+#include "devserver/DevUserAdmin.h"
 
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
@@ -61,6 +64,9 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    installManagerHandlers(*this);
+    installUserAdminHandlers(*this);
+    installOnlineListHandler(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

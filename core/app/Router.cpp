@@ -189,6 +189,16 @@ void Router::push(const QString &location)
     emit navigated(target.toString());
 }
 
+void Router::pushPage(QWidget *page)
+{
+    if (!page)
+        return;
+    QStackedWidget *stack = view();
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    m_locations.append(currentLocation());
+}
+
 void Router::replace(const QString &location)
 {
     const RouteLocation target = resolve(location);

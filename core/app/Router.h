@@ -55,6 +55,10 @@ public:
     void replace(const QString &location);
     void pop();
     bool canPop() const;
+    // A page without a route of its own (a gallery, a player) goes on top;
+    // the location and the window title stay those of the page below. The
+    // router owns the page; pop() removes it.
+    void pushPage(QWidget *page);
 
     QStackedWidget *view();
     // The top page: the parent of the root's dialogs.

@@ -22,8 +22,10 @@ enum class LineIcon {
     clearFilled, // a cross cut out of a filled circle
     close,
     dragHandle,
+    errorRing, // an exclamation mark in a ring
     flame,
     gift,
+    history, // a clock face with an arrow running back round it
     list,
     lock,
     logout, // a door with an arrow leaving it
