@@ -203,7 +203,7 @@ void ManagerAccountsPage::fillTable()
                                                   Theme::textSecondary, m_table);
         permissions->setObjectName(QStringLiteral("managerPermissions_") + id);
         permissions->setWordWrap(true);
-        permissions->setMaximumWidth(permissionWidth);
+        permissions->setFixedWidth(permissionWidth);
         permissions->setToolTip(QString());
         m_grid->addWidget(permissions, r, 2);
 
