@@ -50,19 +50,21 @@ QCoro::Task<> AdminPagedList::load(int page)
         emit stateChanged();
         co_return;
     }
-    m_total = result->totalCount;
-    if (page == 1) {
+    // All of the state first: the views' updates can scroll and so ask for more.
+    const qsizetype from = page == 1 ? 0 : m_entries.size();
+    if (page == 1)
         m_entries = result->list;
-        m_page = 1;
-        emit replaced();
-    } else {
-        m_page = page;
-        const qsizetype from = m_entries.size();
+    else
         m_entries.append(result->list);
-        if (!result->list.isEmpty())
-            emit appended(from, result->list.size());
-    }
+    m_page = page;
+    m_total = result->totalCount;
     m_hasMore = !result->list.isEmpty() && m_entries.size() < m_total;
+    if (page == 1)
+        emit replaced();
+    else if (!result->list.isEmpty())
+        emit appended(from, result->list.size());
+    if (!self || generation != m_generation)
+        co_return;
     emit stateChanged();
     if (m_fillCheck)
         QTimer::singleShot(0, this, [this] { guarded(QStringLiteral("[admin] list fill check: "), [this] { fillCheck(); }); });

@@ -47,4 +47,18 @@ QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *pare
     return button;
 }
 
+QString tableStyleSheet()
+{
+    return QStringLiteral("QTableView { background-color: transparent; color: white; border: none; }"
+                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
+                          "QHeaderView { background-color: %3; border: none; }"
+                          "QHeaderView::section { background-color: %3; color: %2; border: none;"
+                          " border-bottom: 1px solid %1; padding-left: 8px; }"
+                          "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                          "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(Theme::divider.name(), Theme::textSecondary.name(), Theme::background.name());
+}
+
 } // namespace adminUi

@@ -23,4 +23,8 @@ QPushButton *iconButton(LineIcon icon, const QString &text, QWidget *parent = nu
 // An icon-only button with a tooltip.
 QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *parent = nullptr);
 
+// The look of the back office's tables: no grid, a line under the header and
+// each row, a slim scroll bar.
+QString tableStyleSheet();
+
 } // namespace adminUi

@@ -59,11 +59,7 @@ OnlineUsersPage::OnlineUsersPage(QWidget *parent) : QWidget(parent)
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setShowGrid(false);
     m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setStyleSheet(QStringLiteral("QTableWidget { background-color: transparent; color: white; }"
-                                          "QTableWidget::item { border-bottom: 1px solid %1; padding-left: 8px; }"
-                                          "QHeaderView::section { background-color: transparent; color: %2; border: none;"
-                                          " border-bottom: 1px solid %1; padding-left: 8px; }")
-                               .arg(Theme::divider.name(), Theme::textSecondary.name()));
+    m_table->setStyleSheet(adminUi::tableStyleSheet());
     m_body = new AdminStateView(m_table, QStringLiteral("暂无在线用户"), std::nullopt, this);
     connect(m_body, &AdminStateView::retryRequested, this, &OnlineUsersPage::load);
     column->addWidget(m_body, 1);

@@ -107,11 +107,7 @@ QWidget *UserManagementPage::buildTable()
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setWordWrap(false);
-    m_table->setStyleSheet(QStringLiteral("QTableView { background-color: transparent; color: white; }"
-                                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
-                                          "QHeaderView::section { background-color: transparent; color: %2;"
-                                          " border: none; border-bottom: 1px solid %1; padding-left: 8px; }")
-                               .arg(Theme::divider.name(), Theme::textSecondary.name()));
+    m_table->setStyleSheet(adminUi::tableStyleSheet());
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
