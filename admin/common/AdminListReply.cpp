@@ -26,3 +26,15 @@ AdminListPage parseAdminListReply(const NetSocketMessage &reply)
     }
     return page;
 }
+
+QCoro::Task<AdminListPage> adminListPage(QCoro::Task<NetSocketMessage> reply)
+{
+    const NetSocketMessage answered = co_await std::move(reply);
+    co_return parseAdminListReply(answered);
+}
+
+QCoro::Task<QJsonValue> decodedReplyBody(QCoro::Task<NetSocketMessage> reply)
+{
+    const NetSocketMessage answered = co_await std::move(reply);
+    co_return decodeBody(answered.Body.value_or(QJsonValue()));
+}

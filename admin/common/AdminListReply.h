@@ -2,6 +2,7 @@
 
 #include "core/link/NetSocketMessage.h"
 
+#include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
 
@@ -16,3 +17,10 @@ struct AdminListPage {
 // entries and 0; "list" and "totalCount" absent or null give the same, of
 // another type they fail.
 AdminListPage parseAdminListReply(const NetSocketMessage &reply);
+
+// Awaits a request's reply and reads it as a list. Request functions hand
+// their request over as a task made outside any co_await: GCC 12 may destroy
+// temporaries of a co_await expression twice.
+QCoro::Task<AdminListPage> adminListPage(QCoro::Task<NetSocketMessage> reply);
+// Awaits a request's reply and gives its Body through decodeBody.
+QCoro::Task<QJsonValue> decodedReplyBody(QCoro::Task<NetSocketMessage> reply);

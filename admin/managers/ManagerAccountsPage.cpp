@@ -243,10 +243,12 @@ ManagerDialog *ManagerAccountsPage::openDialog(std::optional<QJsonObject> entry)
 QCoro::Task<> ManagerAccountsPage::confirmDelete(qint64 aid, QString account)
 {
     QPointer<ManagerAccountsPage> self(this);
-    const bool confirmed = co_await confirmDialog(this, {.title = QStringLiteral("确认删除"),
-                                                         .text = QStringLiteral("确定删除管理员「%1」吗？").arg(account),
-                                                         .confirmLabel = QStringLiteral("删除"),
-                                                         .destructive = true});
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    const ConfirmDialogTexts texts{.title = QStringLiteral("确认删除"),
+                                   .text = QStringLiteral("确定删除管理员「%1」吗？").arg(account),
+                                   .confirmLabel = QStringLiteral("删除"),
+                                   .destructive = true};
+    const bool confirmed = co_await confirmDialog(this, texts);
     if (!self || !confirmed)
         co_return;
     co_await deleteManager(aid);

@@ -21,9 +21,8 @@
 
 QCoro::Task<AdminListPage> adminOnlineList(SocketService &socket)
 {
-    const NetSocketMessage reply = co_await requestOrFail(socket, textRequest(QStringLiteral("AdminOnlineList"), QStringLiteral("{}")),
-                                                          QStringLiteral("请求失败"));
-    co_return parseAdminListReply(reply);
+    return adminListPage(
+        requestOrFail(socket, textRequest(QStringLiteral("AdminOnlineList"), QStringLiteral("{}")), QStringLiteral("请求失败")));
 }
 
 OnlineUsersPage::OnlineUsersPage(QWidget *parent) : QWidget(parent)

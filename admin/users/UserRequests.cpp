@@ -10,11 +10,20 @@ namespace {
 
 const QString changeFailed = QStringLiteral("修改失败");
 
-QCoro::Task<QJsonValue> changePerson(SocketService &socket, QString action, QStringView key, qint64 personId, qint64 value)
+QCoro::Task<QJsonValue> changePerson(SocketService &socket, const QString &action, QStringView key, qint64 personId,
+                                     qint64 value)
 {
-    const NetSocketMessage reply = co_await requestOrFail(
-        socket, jsonTextRequest(action, OrderedJson().add(u"personId", personId).add(key, value)), changeFailed);
-    co_return decodeBody(reply.Body.value_or(QJsonValue()));
+    return decodedReplyBody(
+        requestOrFail(socket, jsonTextRequest(action, OrderedJson().add(u"personId", personId).add(key, value)), changeFailed));
+}
+
+QCoro::Task<QList<QJsonObject>> historyEntries(QCoro::Task<QJsonValue> body)
+{
+    const QJsonValue decoded = co_await std::move(body);
+    QList<QJsonObject> entries;
+    for (const QJsonValue &entry : decoded.toObject().value(QLatin1String("list")).toArray())
+        entries.append(entry.toObject());
+    co_return entries;
 }
 
 } // namespace
@@ -30,9 +39,8 @@ QCoro::Task<AdminListPage> adminPersonList(SocketService &socket, int page, QStr
         body.add(u"nickname", nickname);
     if (!sortCode.isEmpty())
         body.add(u"sortFlag", sortCode);
-    const NetSocketMessage reply =
-        co_await requestOrFail(socket, jsonTextRequest(QStringLiteral("AdminPersonList"), body), QStringLiteral("请求失败"));
-    co_return parseAdminListReply(reply);
+    return adminListPage(
+        requestOrFail(socket, jsonTextRequest(QStringLiteral("AdminPersonList"), body), QStringLiteral("请求失败")));
 }
 
 QString personSortCode(const std::optional<QString> &sortKey, bool ascending)
@@ -74,20 +82,16 @@ QCoro::Task<> adminLogUserEdit(SocketService &socket, qint64 personId, QList<Use
                         .add(u"fieldLabel", change.fieldLabel)
                         .add(u"oldValue", change.oldValue)
                         .add(u"newValue", change.newValue));
-    const NetSocketMessage reply = co_await socket.sendRequest(
+    QCoro::Task<NetSocketMessage> sent = socket.sendRequest(
         jsonTextRequest(QStringLiteral("AdminLogUserEdit"), OrderedJson().add(u"personId", personId).add(u"changes", list)));
+    const NetSocketMessage reply = co_await std::move(sent);
     if (reply.Success != true)
         throw AppError(jsonField::textForm(reply.Body.value_or(QJsonValue())));
 }
 
 QCoro::Task<QList<QJsonObject>> adminUserEditHistory(SocketService &socket, qint64 personId)
 {
-    const NetSocketMessage reply = co_await requestOrFail(
+    return historyEntries(decodedReplyBody(requestOrFail(
         socket, jsonTextRequest(QStringLiteral("AdminUserEditHistory"), OrderedJson().add(u"personId", personId)),
-        QStringLiteral("查询失败"));
-    const QJsonValue body = decodeBody(reply.Body.value_or(QJsonValue()));
-    QList<QJsonObject> entries;
-    for (const QJsonValue &entry : body.toObject().value(QLatin1String("list")).toArray())
-        entries.append(entry.toObject());
-    co_return entries;
+        QStringLiteral("查询失败"))));
 }
