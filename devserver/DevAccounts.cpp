@@ -22,7 +22,9 @@ QStringList DevAccounts::describe() const
                        .arg(a.codes.size())
                        .arg(a.quota));
     if (m_accounts.size() > shown)
-        out.append(QStringLiteral("and %1 more users, password 123456").arg(m_accounts.size() - shown));
+        out.append(QStringLiteral("user %1 … %2 / 123456 (%3 more, for the back office's table)")
+                       .arg(m_accounts[shown].phone, m_accounts.last().phone)
+                       .arg(m_accounts.size() - shown));
     return out;
 }
 
