@@ -15,4 +15,5 @@ struct DevAccount {
     QStringList codes; // subscribed, server form, in order
     qint64 multiDevice = 0; // 1: may be logged in on several devices at once
     QString createTime{};   // registration date as the server writes it
+    qint64 inviteCount = 0; // registrations made with this account's invitation code
 };

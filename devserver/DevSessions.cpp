@@ -78,6 +78,27 @@ QList<DevSessions::Session> DevSessions::loggedIn() const
     return out;
 }
 
+QList<DevConnection *> DevSessions::controlsOf(const QString &phone) const
+{
+    QList<DevConnection *> out;
+    for (const Session &s : m_sessions)
+        if (s.control && s.control->isOpen() && !phone.isEmpty() && s.phone == phone)
+            out.append(s.control);
+    return out;
+}
+
+QString DevSessions::phoneOf(const DevConnection *control) const
+{
+    const Session *s = session(control);
+    return s ? s->phone : QString();
+}
+
+DevAccount *DevSessions::accountOf(const DevConnection *control)
+{
+    const Session *s = session(control);
+    return s ? m_accounts.byPhone(s->phone) : nullptr;
+}
+
 DevSessions::Session &DevSessions::sessionFor(DevConnection &control)
 {
     Session &s = m_sessions[&control];

@@ -45,6 +45,13 @@ public:
     const Session *session(const DevConnection *control) const;
     // The sessions of open control connections with a logged-in user, oldest first.
     QList<Session> loggedIn() const;
+    // The open control connections of a user, oldest first.
+    QList<DevConnection *> controlsOf(const QString &phone) const;
+    // The phone of the user signed in on this control connection; empty: none.
+    QString phoneOf(const DevConnection *control) const;
+
+    // The account logged in on a control connection; null when none.
+    DevAccount *accountOf(const DevConnection *control);
     // The channel that carries the chart pushes of a session.
     DevConnection *chartChannel(const Session &session) const;
 

@@ -131,7 +131,7 @@ void seedTableUsers(DevAccounts &accounts)
         DevAccount a;
         a.phone = QStringLiteral("1370000%1").arg(i, 4, 10, QLatin1Char('0'));
         a.password = QStringLiteral("123456");
-        a.personId = 10001 + i;
+        a.personId = 3001 + i; // below the logins', so that registrations go on from theirs
         a.account = names[i % names.size()] + QString::number(i);
         a.yaoqin = i % 3 == 0 ? 1 : 0;
         a.quota = 3 + (i * 7) % 28;

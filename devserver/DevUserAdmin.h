@@ -3,7 +3,8 @@
 class DevAccounts;
 class DevServer;
 
-// Fills the accounts up to 50 users for the back office's table: made-up
+// Fills the accounts up to 50 users for the back office's table (after the
+// other seeded users): made-up
 // phones, nicknames, registration dates, quotas and rights, password "123456".
 void seedTableUsers(DevAccounts &accounts);
 

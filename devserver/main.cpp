@@ -34,10 +34,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
                                         QStringLiteral("Interval of live bar pushes for focused stocks, 0 for none."),
                                         QStringLiteral("MS"), QStringLiteral("1000"));
+    const QCommandLineOption answerOption(QStringLiteral("answer-ms"),
+                                          QStringLiteral("Delay of the operator's answer to a message, -1 for none."),
+                                          QStringLiteral("MS"), QStringLiteral("3000"));
+    parser.addOption(answerOption);
+    const QCommandLineOption requireInviteOption(QStringLiteral("require-invite"),
+                                                 QStringLiteral("Registration requires an invitation code."));
     const QCommandLineOption operatorTtlOption(QStringLiteral("operator-ttl"),
                                                QStringLiteral("Seconds an operator token restores a session."),
                                                QStringLiteral("S"), QStringLiteral("259200"));
     parser.addOption(portOption);
+    parser.addOption(requireInviteOption);
     parser.addOption(quotePortOption);
     parser.addOption(tickOption);
     parser.addOption(operatorTtlOption);
@@ -46,8 +53,12 @@ int main(int argc, char *argv[])
     const auto port = number(parser, portOption, 65535);
     const auto quotePort = number(parser, quotePortOption, 65535);
     const auto tick = number(parser, tickOption, 3600000);
+    bool answerOk = false;
+    const int answerMs = parser.value(answerOption).toInt(&answerOk);
+    if (!answerOk || answerMs > 3600000)
+        std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
     const auto operatorTtl = number(parser, operatorTtlOption, 10u * 365 * 24 * 3600);
-    if (!port || !quotePort || !tick || !operatorTtl)
+    if (!port || !quotePort || !tick || !operatorTtl || !answerOk || answerMs > 3600000)
         return 2;
 
     DevServer server;
@@ -55,6 +66,14 @@ int main(int argc, char *argv[])
     server.setOpenSuccessOnControl(true);
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
+    server.messages().setOperatorDelay(answerMs);
+    server.registration().setRequireInviteCode(parser.isSet(requireInviteOption));
+    server.registration().setVersionPush(true);
+    // The SMS a real server would send: scripts/run shows these lines as they come.
+    QObject::connect(&server.registration(), &DevRegistration::codeSent, [](const QString &phone, const QString &code) {
+        std::printf("sms %s %s\n", qPrintable(phone), qPrintable(code));
+        std::fflush(stdout);
+    });
     server.operators().setTokenLifetime(std::chrono::seconds(*operatorTtl));
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
@@ -67,6 +86,7 @@ int main(int argc, char *argv[])
     }
     std::printf("server %s\n", qPrintable(server.url().toString()));
     std::printf("quote %s\n", qPrintable(quotes.url()));
+    std::printf("storage %s\n", qPrintable(server.storage().url()));
     for (const QString &line : server.sessions().accounts().describe())
         std::printf("%s\n", qPrintable(line));
     for (const QString &line : server.operators().describe())

@@ -69,7 +69,7 @@ QWidget *ManagerDialog::buildContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *account = new LabeledTextField({.label = QStringLiteral("管理员账号")}, content);
+    auto *account = new LabeledTextField({.label = QStringLiteral("管理员账号"), .hint = QString()}, content);
     m_account = account->field();
     m_account->setObjectName(QStringLiteral("managerAccount"));
     m_account->setEnabled(!m_isEdit);
@@ -77,7 +77,7 @@ QWidget *ManagerDialog::buildContent()
     column->addSpacing(12);
 
     auto *password = new LabeledTextField(
-        {.label = m_isEdit ? QStringLiteral("新密码 (留空不改)") : QStringLiteral("密码"), .obscure = true}, content);
+        {.label = m_isEdit ? QStringLiteral("新密码 (留空不改)") : QStringLiteral("密码"), .hint = QString(), .obscure = true}, content);
     m_password = password->field();
     m_password->setObjectName(QStringLiteral("managerPassword"));
     column->addWidget(password);

@@ -12,9 +12,11 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTapAndHoldGesture>
 #include <QTapGesture>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <exception>
@@ -29,8 +31,18 @@ std::optional<double> lineY(const ChartGeometry &g, double price)
     return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
 }
 
-// Touch input reaches the mouse handlers too, as events made up from the touch.
-bool isMouse(const QMouseEvent *event) { return event->deviceType() != QInputDevice::DeviceType::TouchScreen; }
+// Touch and pen input reach the mouse handlers too, as events made up from them;
+// only a mouse (or a touchpad's pointer) clicks, a finger or a pen taps.
+bool isPen(const QMouseEvent *event)
+{
+    const QInputDevice::DeviceType type = event->deviceType();
+    return type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush ||
+           type == QInputDevice::DeviceType::Puck;
+}
+bool isMouse(const QMouseEvent *event)
+{
+    return event->deviceType() != QInputDevice::DeviceType::TouchScreen && !isPen(event);
+}
 
 // A click on a desktop without haptics.
 void selectionFeedback() {}
@@ -61,8 +73,13 @@ KLineChartView::KLineChartView(ChartViewController *controller, QWidget *parent)
     setMouseTracking(true); // hover moves the crosshair
     grabGesture(Qt::TapGesture);
     grabGesture(Qt::TapAndHoldGesture);
-    if (controller)
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    connect(m_holdTimer, &QTimer::timeout, this, &KLineChartView::startMouseLongPress);
+    if (controller) {
         connect(controller, &ChartViewController::changed, this, qOverload<>(&QWidget::update));
+        connect(controller, &ChartViewController::changed, this, &KLineChartView::followController);
+    }
 }
 
 void KLineChartView::resizeEvent(QResizeEvent *event)
@@ -82,7 +99,30 @@ void KLineChartView::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), chartPalette::background());
         return;
     }
-    KLineChartPainter(*m_controller).paintChart(painter, QSizeF(size()));
+    const QSizeF canvas(size());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (canvas * ratio).toSize();
+    KLineChartPainter chart(*m_controller);
+    if (m_layers.size() != pixels || m_layers.devicePixelRatio() != ratio
+        || m_layersRevision != m_controller->layersRevision()) {
+        if (m_layers.size() != pixels)
+            m_layers = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layers.setDevicePixelRatio(ratio);
+        QPainter layers(&m_layers);
+        chart.paintLayers(layers, canvas, false);
+        m_layersRevision = m_controller->layersRevision();
+    }
+    painter.drawImage(QPointF(0, 0), m_layers);
+    // Where the crosshair changes the layers (its candle, the markers its line
+    // lights) they are drawn again over the image, then the crosshair on top.
+    const QRegion effects = chart.crosshairEffectsRegion(canvas);
+    if (!effects.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(effects, Qt::IntersectClip);
+        chart.paintLayers(painter, canvas, true);
+        painter.restore();
+    }
+    chart.paintCrosshair(painter, canvas);
 }
 
 double KLineChartView::barWidth() const
@@ -143,24 +183,42 @@ void KLineChartView::mousePressEvent(QMouseEvent *event)
 {
     if (!m_controller)
         return QWidget::mousePressEvent(event);
-    setFocus(Qt::MouseFocusReason);
     const QPointF pos = event->position();
     if (!isMouse(event)) {
-        // A touch drags the chart by its horizontal movement.
+        setFocus(Qt::MouseFocusReason);
+        // A touch or a pen drags the chart by its horizontal movement.
         m_lastPointerX = pos.x();
         m_touchDown = true;
         m_touchWasLongPress = false;
+        m_penDown = isPen(event);
+        m_downX = pos.x();
+        m_downY = pos.y();
+        m_moved = false;
         return event->accept();
     }
+    // Only the left button pans, picks lines and clicks; the others do nothing.
+    if (event->button() != Qt::LeftButton)
+        return event->accept();
+    setFocus(Qt::MouseFocusReason);
     m_pickedLine = alertLineAt(pos.y());
     if (!m_pickedLine) {
         m_dragPanning = true;
         m_lastPointerX = pos.x();
+        m_holdTimer->start(QTapAndHoldGesture::timeout());
     }
     m_downX = pos.x();
     m_downY = pos.y();
+    m_lastMousePos = pos;
     m_moved = false;
     event->accept();
+}
+
+void KLineChartView::startMouseLongPress()
+{
+    if (!m_controller || !m_dragPanning || m_moved)
+        return;
+    m_mouseLongPress = true;
+    showCrosshairAt(m_lastMousePos);
 }
 
 void KLineChartView::mouseMoveEvent(QMouseEvent *event)
@@ -168,21 +226,30 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
     if (!m_controller)
         return QWidget::mouseMoveEvent(event);
     const QPointF pos = event->position();
+    const bool leftDown = event->buttons() & Qt::LeftButton;
     if (m_pickedLine) {
         dragAlertLine(pos);
     } else if (!isMouse(event)) {
         if (m_longPress) {
             showCrosshairAt(pos);
         } else if (!m_dragPanning && event->buttons() != Qt::NoButton) {
+            if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
+                m_moved = true;
             m_controller->pan(pos.x() - m_lastPointerX, barWidth());
             m_lastPointerX = pos.x();
         }
-    } else if (m_dragPanning && event->buttons() != Qt::NoButton) {
-        if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
+    } else if (m_mouseLongPress && leftDown) {
+        // The held mouse moves the crosshair, not the chart.
+        showCrosshairAt(pos);
+    } else if (m_dragPanning && leftDown) {
+        m_lastMousePos = pos;
+        if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop) {
             m_moved = true;
+            m_holdTimer->stop();
+        }
         m_controller->pan(pos.x() - m_lastPointerX, barWidth());
         m_lastPointerX = pos.x();
-    } else if (event->buttons() == Qt::NoButton && m_crosshairMode) {
+    } else if (!leftDown && m_crosshairMode) {
         showCrosshairAt(pos);
     }
     event->accept();
@@ -190,21 +257,42 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
 
 void KLineChartView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_controller && isMouse(event) && m_dragPanning && !m_moved)
+    if (isMouse(event) && event->button() != Qt::LeftButton)
+        return event->accept();
+    if (m_controller && isMouse(event) && m_dragPanning && !m_moved && !m_mouseLongPress)
         toggleCrosshair(event->position());
+    // Touch taps come as gestures; a pen's come here.
+    if (m_controller && isPen(event) && m_penDown && !m_moved && !m_longPress)
+        tapAt(event->position());
     endPointer();
     event->accept();
 }
 
 void KLineChartView::endPointer()
 {
+    m_holdTimer->stop();
     m_dragPanning = false;
-    m_pickedLine.reset();
     m_touchDown = false;
-    if (m_longPress) {
-        m_longPress = false;
-        hideCrosshair();
+    m_penDown = false;
+    if (const std::optional<QString> dragged = std::exchange(m_pickedLine, std::nullopt); dragged && onAlertDragEnd) {
+        try {
+            onAlertDragEnd(*dragged);
+        } catch (const std::exception &e) {
+            logLine(QStringLiteral("[chart] alert drag end failed: ") + QString::fromUtf8(e.what()));
+        }
     }
+    const bool wasLongPress = std::exchange(m_longPress, false) | std::exchange(m_mouseLongPress, false);
+    if (wasLongPress && m_controller)
+        hideCrosshair();
+}
+
+void KLineChartView::tapAt(const QPointF &pos)
+{
+    setFocus(Qt::OtherFocusReason);
+    if (!m_controller->crosshairVisible())
+        showCrosshairAt(pos);
+    else
+        hideCrosshair();
 }
 
 void KLineChartView::dragAlertLine(const QPointF &pos)
@@ -249,25 +337,43 @@ void KLineChartView::toggleCrosshair(const QPointF &pos)
 
 void KLineChartView::showCrosshairAt(const QPointF &pos)
 {
-    m_controller->setCrosshairAt(pos.x(), pos.y(), m_chartWidth);
+    {
+        m_movingCrosshair = true;
+        const auto done = qScopeGuard([this] { m_movingCrosshair = false; });
+        m_controller->setCrosshairAt(pos.x(), pos.y(), m_chartWidth);
+    }
     reportCrosshair();
 }
 
 void KLineChartView::hideCrosshair()
 {
-    m_controller->hideCrosshair();
+    {
+        m_movingCrosshair = true;
+        const auto done = qScopeGuard([this] { m_movingCrosshair = false; });
+        m_controller->hideCrosshair();
+    }
     reportCrosshair();
 }
 
 void KLineChartView::reportCrosshair()
 {
+    m_reported = m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt;
     if (!onCrosshairTime)
         return;
     try {
-        onCrosshairTime(m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt);
+        onCrosshairTime(m_reported);
     } catch (const std::exception &e) {
         logLine(QStringLiteral("[chart] crosshair report failed: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void KLineChartView::followController()
+{
+    if (m_movingCrosshair || !m_controller)
+        return;
+    const std::optional<qint64> now = m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt;
+    if (now != m_reported)
+        reportCrosshair();
 }
 
 bool KLineChartView::event(QEvent *event)
@@ -277,6 +383,10 @@ bool KLineChartView::event(QEvent *event)
         case QEvent::NativeGesture: nativeGesture(static_cast<QNativeGestureEvent *>(event)); return true;
         case QEvent::Gesture: gesture(static_cast<QGestureEvent *>(event)); return true;
         case QEvent::TouchCancel: endPointer(); break;
+        case QEvent::Hide: // a pointer that goes with the view is cancelled
+            if (m_dragPanning || m_pickedLine || m_mouseLongPress || m_longPress)
+                endPointer();
+            break;
         default: break;
         }
     }
@@ -324,11 +434,7 @@ void KLineChartView::gesture(QGestureEvent *event)
     if (auto *tap = static_cast<QTapGesture *>(event->gesture(Qt::TapGesture));
         tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress) {
         // Mouse taps are clicks, handled on button release.
-        setFocus(Qt::OtherFocusReason);
-        if (!m_controller->crosshairVisible())
-            showCrosshairAt(mapFromGlobal(tap->hotSpot()));
-        else
-            hideCrosshair();
+        tapAt(mapFromGlobal(tap->hotSpot()));
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -8,6 +9,7 @@
 class ChartViewController;
 class QGestureEvent;
 class QNativeGestureEvent;
+class QTimer;
 
 // The on-screen chart: paints its controller over its whole area, repaints on
 // every change, and turns keys, wheel, mouse and gestures into scrolling,
@@ -30,9 +32,13 @@ public:
     std::function<void(std::optional<qint64> timeKey)> onCrosshairTime;
     // While an alert line is dragged: its type ("up" or "down") and the new price.
     std::function<void(const QString &type, double price)> onAlertDrag;
+    // The drag of an alert line ended (release or cancel).
+    std::function<void(const QString &type)> onAlertDragEnd;
 
     double chartWidth() const { return m_chartWidth; }
     bool crosshairMode() const { return m_crosshairMode; }
+    // The mouse is held still long enough: the crosshair follows it until the release.
+    bool mouseLongPress() const { return m_mouseLongPress; }
     // Pixels of one bar for panning.
     double barWidth() const;
 
@@ -52,10 +58,21 @@ private:
     void toggleCrosshair(const QPointF &pos);
     void showCrosshairAt(const QPointF &pos);
     void hideCrosshair();
+    // A tap of a finger or a pen: takes the focus and shows the crosshair there, or hides it.
+    void tapAt(const QPointF &pos);
     void reportCrosshair();
+    // Reports the crosshair when the controller moved it under the pointer (pan, zoom, new data).
+    void followController();
+    void startMouseLongPress();
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
     void endPointer();
+
+    // The chart's layers under the crosshair, redrawn only when the
+    // controller's data, window or options change or the view's size does: a
+    // crosshair move draws this image and the crosshair over it.
+    QImage m_layers;
+    quint64 m_layersRevision = 0;
 
     QPointer<ChartViewController> m_controller;
     double m_chartWidth = 0;
@@ -67,8 +84,14 @@ private:
     bool m_moved = false;
     std::optional<QString> m_pickedLine;
     bool m_touchDown = false;
+    bool m_penDown = false;           // the touch-like press is a pen's
     bool m_longPress = false;         // from the hold until the finger lifts
     bool m_touchWasLongPress = false; // its release is no tap
+    bool m_mouseLongPress = false;
+    QTimer *m_holdTimer = nullptr;
+    QPointF m_lastMousePos;
+    bool m_movingCrosshair = false; // the view itself moves it: it reports afterwards
+    std::optional<qint64> m_reported; // the last key given to onCrosshairTime
     double m_lastScale = 1;
     double m_pinchScale = 1;
     QPointF m_lastPinchPoint;

@@ -3,6 +3,7 @@
 class ChartViewController;
 class QPainter;
 class QPointF;
+class QRectF;
 struct ChartFrame;
 
 // The Chan overlay layers, drawn over the market layers with the same frame.
@@ -17,10 +18,15 @@ enum class ChartOverlayLayer {
     crosshair,    // on top of everything
 };
 
+// crosshairEffects false draws the layers as if the crosshair were hidden
+// (point markers then ignore the crosshair line).
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
-                       const ChartViewController &controller);
+                       const ChartViewController &controller, bool crosshairEffects = true);
 
 // Dashes of the given length separated by gaps along the segment, the last
 // dash cut at the end point; a segment of length 0 draws nothing. Uses the
 // painter's pen.
 void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, double dash, double gap = 3);
+// The same, drawn only inside the clip rectangle; the dashes keep their phase from `from`.
+void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, const QRectF &clip, double dash,
+                    double gap = 3);

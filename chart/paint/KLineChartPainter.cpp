@@ -16,15 +16,19 @@ using namespace chartDrawing;
 
 namespace {
 
-// A bar of the given width centred on centreX between two ys. Qt hands the
-// blending of a translucent fill taller than about 96 rows to its thread
-// pool, which for hundreds of thin bars costs ten times the work itself, so
-// translucent bars are filled in strips of 64 rows split at whole pixels.
-void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, const QColor &colour)
+// A bar of the given width centred on centreX between two ys, cut to the pane
+// top..bottom first. Qt hands the blending of a translucent fill taller than
+// about 96 rows to its thread pool, which for hundreds of thin bars costs ten
+// times the work itself, so translucent bars are filled in strips of 64 rows
+// split at whole pixels.
+void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, double paneTop, double paneBottom,
+              const QColor &colour)
 {
+    if (!clipSpan(y0, y1, paneTop, paneBottom) || !std::isfinite(centreX))
+        return;
     const double left = centreX - width / 2;
-    double top = std::min(y0, y1);
-    const double bottom = std::max(y0, y1);
+    double top = y0;
+    const double bottom = y1;
     if (colour.alpha() == 255) {
         p.fillRect(QRectF(left, top, width, bottom - top), colour);
         return;
@@ -44,7 +48,8 @@ void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt 
     QPolygonF line;
     line.reserve(f.end - f.start);
     for (int i = f.start; i < f.end; ++i) {
-        if (const std::optional<QPointF> point = valueAt(i))
+        const std::optional<QPointF> point = valueAt(i);
+        if (point && std::isfinite(point->x()) && std::isfinite(point->y()))
             line.append(*point);
         else
             line.clear();
@@ -54,6 +59,21 @@ void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt 
 }
 
 } // namespace
+
+double KLineChartPainter::volumeOf(const KLineBar &bar)
+{
+    return std::isfinite(bar.Vl) && bar.Vl > 0 ? bar.Vl : 0;
+}
+
+double KLineChartPainter::volumeAverage(const QList<ChanBar> &bars, int last, int period)
+{
+    if (period <= 0 || last < period - 1 || last >= bars.size())
+        return 0;
+    double sum = 0;
+    for (int k = last - period + 1; k <= last; ++k)
+        sum += volumeOf(bars.at(k).B);
+    return sum / period;
+}
 
 MovingAverageValues KLineChartPainter::movingAverage(ChartViewController &controller, int period)
 {
@@ -91,7 +111,7 @@ ChartFrame KLineChartPainter::frameFor(const QSizeF &size)
         const KLineBar &b = bars.at(i).B;
         lo = std::min(lo, b.L);
         hi = std::max(hi, b.H);
-        maxVolume = std::max(maxVolume, b.Vl);
+        maxVolume = std::max(maxVolume, volumeOf(b));
         const double v = b.V.value_or(0), d = b.D.value_or(0), a = b.A.value_or(0);
         macdMax = std::max({macdMax, std::fabs(v), d, a});
         macdMin = std::min({macdMin, v, d, a});
@@ -120,11 +140,18 @@ ChartFrame KLineChartPainter::frameFor(const QSizeF &size)
 
 void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
 {
+    paintLayers(p, size);
+    paintCrosshair(p, size);
+}
+
+void KLineChartPainter::paintLayers(QPainter &p, const QSizeF &size, bool crosshairEffects)
+{
     const QRectF canvas(QPointF(0, 0), size);
     if (m_controller.bars().isEmpty()) {
         p.fillRect(canvas, background());
         return;
     }
+    m_crosshairEffects = crosshairEffects;
     const ChartFrame f = frameFor(size);
     m_controller.setGeometry(ChartGeometry{f.top, f.mainHeight, f.minPrice, f.maxPrice});
 
@@ -141,7 +168,7 @@ void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
         paintMovingAverages(p, f);
     if (options.showBi())
         paintChartOverlay(ChartOverlayLayer::strokes, p, f, m_controller);
-    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller);
+    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller, crosshairEffects);
     if (options.subIndicator() == SubIndicator::vol)
         paintVolume(p, f);
     else
@@ -151,9 +178,37 @@ void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
     paintTimeAxis(p, f);
     if (!m_controller.alerts().isEmpty())
         paintChartOverlay(ChartOverlayLayer::alertLines, p, f, m_controller);
-    if (m_controller.crosshairVisible())
-        paintChartOverlay(ChartOverlayLayer::crosshair, p, f, m_controller);
     p.restore();
+}
+
+void KLineChartPainter::paintCrosshair(QPainter &p, const QSizeF &size)
+{
+    if (m_controller.bars().isEmpty() || !m_controller.crosshairVisible())
+        return;
+    const ChartFrame f = frameFor(size);
+    p.save();
+    paintChartOverlay(ChartOverlayLayer::crosshair, p, f, m_controller);
+    p.restore();
+}
+
+QRegion KLineChartPainter::crosshairEffectsRegion(const QSizeF &size)
+{
+    if (m_controller.bars().isEmpty() || !m_controller.crosshairVisible())
+        return {};
+    const ChartFrame f = frameFor(size);
+    QRegion region;
+    if (const std::optional<int> i = m_controller.crosshairIndex(); i && *i >= f.start && *i < f.end) {
+        const KLineBar &b = m_controller.bars().at(*i).B;
+        const double x = f.x(*i), yHigh = f.y(b.H), yLow = f.y(b.L);
+        region += QRectF(x - f.bodyWidth, yHigh - 4, 2 * f.bodyWidth, yLow - yHigh + 8).toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    // A marker is lit within 6 px of the line; its box sits 12 to 14 px off its point.
+    if (const std::optional<double> price = m_controller.priceAtY(m_controller.crosshairY())) {
+        constexpr int band = 48;
+        const int y = int(std::floor(f.y(*price)));
+        region += QRect(0, y - band, int(std::ceil(size.width())), 2 * band);
+    }
+    return region;
 }
 
 void KLineChartPainter::paintGrid(QPainter &p, const ChartFrame &f)
@@ -171,7 +226,7 @@ void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)
 {
     const QList<ChanBar> &bars = m_controller.bars();
     const std::optional<int> highlighted =
-        m_controller.crosshairVisible() ? m_controller.crosshairIndex() : std::nullopt;
+        m_crosshairEffects && m_controller.crosshairVisible() ? m_controller.crosshairIndex() : std::nullopt;
     const QColor highlight = withOpacity(gold(), 0.145);
     for (int i = f.start; i < f.end; ++i) {
         const KLineBar &b = bars.at(i).B;
@@ -186,7 +241,7 @@ void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)
         if (yBottom - yTop < 1)
             p.drawLine(QPointF(x - f.bodyWidth / 2, yTop), QPointF(x + f.bodyWidth / 2, yTop));
         else
-            fillSpan(p, x, f.bodyWidth, yTop, yBottom, colour);
+            fillSpan(p, x, f.bodyWidth, yTop, yBottom, 0, f.mainBottom, colour);
     }
 }
 
@@ -211,16 +266,11 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
     const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
     for (int i = f.start; i < f.end; ++i) {
         const KLineBar &b = bars.at(i).B;
-        fillSpan(p, f.x(i), f.bodyWidth, f.volumeY(b.Vl), f.volumeY(0), b.C >= b.O ? up : down);
+        fillSpan(p, f.x(i), f.bodyWidth, f.volumeY(volumeOf(b)), f.volumeY(0), f.subTop, f.subBottom, b.C >= b.O ? up : down);
     }
 
-    // Average of Vl over the period ending at position i; bars left of the window count.
-    const auto windowAverage = [&](int i, int period) {
-        double sum = 0;
-        for (int k = i - period + 1; k <= i; ++k)
-            sum += bars.at(k).B.Vl;
-        return sum / period;
-    };
+    // Average of the volumes over the period ending at position i; bars left of the window count.
+    const auto windowAverage = [&](int i, int period) { return volumeAverage(bars, i, period); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto &[period, colour] : {std::pair{5, white()}, std::pair{10, volumeMa10()}}) {
@@ -232,7 +282,7 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
             if (i < first)
                 return std::nullopt;
             if (i > first)
-                sum += bars.at(i).B.Vl - bars.at(i - period).B.Vl;
+                sum += volumeOf(bars.at(i).B) - volumeOf(bars.at(i - period).B);
             return QPointF(f.x(i), f.volumeY(sum / period));
         });
     }
@@ -256,13 +306,13 @@ void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
     const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
     for (int i = f.start; i < f.end; ++i) {
         const double v = bars.at(i).B.V.value_or(0);
-        fillSpan(p, f.x(i), f.bodyWidth, f.macdY(v), f.macdY(0), v >= 0 ? up : down);
+        fillSpan(p, f.x(i), f.bodyWidth, f.macdY(v), f.macdY(0), f.subTop, f.subBottom, v >= 0 ? up : down);
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (const auto &[line, colour] : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
         strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
-            if (const std::optional<double> &v = bars.at(i).B.*line)
+            if (const OptionalDouble &v = bars.at(i).B.*line)
                 return QPointF(f.x(i), f.macdY(*v));
             return std::nullopt;
         });

@@ -37,42 +37,56 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
     m_positionsByTime.reset();
     ++m_gapGeneration; // a result still on its way belongs to the old bars
     m_gapScanPending = false;
+    m_gapScanQueued = false;
     const bool inline_ = m_bars.size() <= inlineGapScanLimit;
     m_gaps = inline_ ? detectPriceGaps(m_bars) : QList<PriceGap>();
     deriveOverlays();
-    emit changed();
+    followCrosshairX();
+    notify();
     if (!inline_)
         startBackgroundGapScan();
 }
 
 void ChartViewController::startBackgroundGapScan()
 {
-    const quint64 generation = m_gapGeneration;
     m_gapScanPending = true;
+    // One scan at a time: a newer list waits for the running scan, and a still
+    // newer one takes its place in the queue (it scans m_bars when it starts).
+    if (m_gapScanRunning) {
+        m_gapScanQueued = true;
+        return;
+    }
+    m_gapScanQueued = false;
+    const quint64 generation = m_gapGeneration;
     auto *watcher = new QFutureWatcher<QList<PriceGap>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        if (generation != m_gapGeneration)
-            return;
+        m_gapScanRunning = false;
         try {
+            if (generation != m_gapGeneration) {
+                if (m_gapScanQueued)
+                    startBackgroundGapScan();
+                return;
+            }
             try {
                 m_gaps = watcher->future().result();
             } catch (...) {
                 m_gaps = detectPriceGaps(m_bars);
             }
             m_gapScanPending = false;
-            emit changed();
+            notify();
         } catch (const std::exception &e) {
             logLine(QStringLiteral("[chart] gap result: ") + errorText(e));
         }
     });
     try {
         watcher->setFuture(QtConcurrent::run(m_backgroundGapScan, m_bars));
+        m_gapScanRunning = true;
     } catch (...) {
         delete watcher;
         m_gaps = detectPriceGaps(m_bars);
         m_gapScanPending = false;
-        emit changed();
+        notify();
     }
 }
 
@@ -90,7 +104,7 @@ void ChartViewController::deriveOverlays()
 void ChartViewController::setOptions(const ChartViewOptions &options)
 {
     m_options = options;
-    emit changed();
+    notify();
 }
 
 void ChartViewController::toggleBi()
@@ -111,7 +125,7 @@ void ChartViewController::toggleGap()
 void ChartViewController::setAlerts(const QList<PriceAlert> &alerts)
 {
     m_alerts = alerts;
-    emit changed();
+    notify();
 }
 
 int ChartViewController::visibleStart() const
@@ -130,12 +144,20 @@ int ChartViewController::visibleEnd() const
     return int(std::clamp<qint64>(len - m_rightOffset, 1, len));
 }
 
+void ChartViewController::setVisibleCount(int count)
+{
+    m_visibleCount = std::clamp(count, minVisibleCount, maxVisibleCount);
+    followCrosshairX();
+    notify();
+}
+
 void ChartViewController::zoom(double factor)
 {
     if (factor == 0 || !std::isfinite(factor))
         return;
     m_visibleCount = clampToInt(std::round(m_visibleCount / factor), minVisibleCount, maxVisibleCount);
-    emit changed();
+    followCrosshairX();
+    notify();
 }
 
 int ChartViewController::clampOffset(qint64 offset) const
@@ -153,13 +175,25 @@ void ChartViewController::pan(double pixels, double barWidth)
         return;
     const double limit = double(m_bars.size());
     m_rightOffset = clampOffset(m_rightOffset + qint64(std::clamp(bars, -limit, limit)));
-    emit changed();
+    followCrosshairX();
+    notify();
 }
 
 void ChartViewController::resetOffset()
 {
     m_rightOffset = 0;
-    emit changed();
+    followCrosshairX();
+    notify();
+}
+
+// The info bar, the highlighted candle and the date label all name the bar
+// under the line, so its index moves with the window.
+void ChartViewController::followCrosshairX()
+{
+    if (!m_crosshairVisible || m_bars.isEmpty() || !(m_chartWidth > 0))
+        return;
+    const double slot = std::max(1.0, m_chartWidth / visibleBarCount());
+    m_crosshairIndex = clampToInt(visibleStart() + std::floor(m_crosshairX / slot), 0, barCount() - 1);
 }
 
 void ChartViewController::setCrosshairAt(double x, double y, double chartWidth)
@@ -172,7 +206,7 @@ void ChartViewController::setCrosshairAt(double x, double y, double chartWidth)
         const double slot = std::max(1.0, chartWidth / visibleBarCount());
         m_crosshairIndex = clampToInt(visibleStart() + std::floor(x / slot), 0, barCount() - 1);
     }
-    emit changed();
+    notify(false);
 }
 
 void ChartViewController::showCrosshairAtTime(qint64 timeKey)
@@ -191,7 +225,8 @@ void ChartViewController::showCrosshairAtTime(qint64 timeKey)
             best = diff;
         }
     }
-    if (nearest < visibleStart() || nearest >= visibleEnd())
+    const bool scrolls = nearest < visibleStart() || nearest >= visibleEnd();
+    if (scrolls)
         m_rightOffset = clampOffset(qint64(barCount()) - nearest - m_visibleCount / 2 - 1);
     const double width = m_chartWidth > 0 ? m_chartWidth : 300;
     const double slot = std::max(1.0, width / visibleBarCount());
@@ -199,14 +234,14 @@ void ChartViewController::showCrosshairAtTime(qint64 timeKey)
     m_crosshairX = (nearest - visibleStart()) * slot + slot / 2;
     m_crosshairY = 0;
     m_crosshairIndex = nearest;
-    emit changed();
+    notify(scrolls);
 }
 
 void ChartViewController::hideCrosshair()
 {
     m_crosshairVisible = false;
     m_crosshairIndex.reset();
-    emit changed();
+    notify(false);
 }
 
 std::optional<qint64> ChartViewController::crosshairTimeKey() const
@@ -243,4 +278,11 @@ const MovingAverageValues *ChartViewController::cachedMovingAverage(int period) 
 {
     const auto it = m_maCache.constFind(period);
     return it == m_maCache.constEnd() ? nullptr : &it.value();
+}
+
+void ChartViewController::notify(bool layers)
+{
+    if (layers)
+        ++m_layersRevision;
+    emit changed();
 }

@@ -56,6 +56,8 @@ public:
     int visibleStart() const;
     int visibleEnd() const;
     int visibleBarCount() const { return visibleEnd() - visibleStart(); }
+    // Clamped to minVisibleCount..maxVisibleCount.
+    void setVisibleCount(int count);
     // A factor above 1 shows fewer, wider bars. Zero and non-finite factors are ignored.
     void zoom(double factor);
     // Scrolls by whole bars; positive pixels move towards older bars.
@@ -63,6 +65,9 @@ public:
     void resetOffset();
 
     bool crosshairVisible() const { return m_crosshairVisible; }
+    // Counts the changes of everything drawn but the crosshair (data, window,
+    // options, alerts, overlays): a view keeps its chart layers while it stays.
+    quint64 layersRevision() const { return m_layersRevision; }
     double crosshairX() const { return m_crosshairX; }
     double crosshairY() const { return m_crosshairY; }
     std::optional<int> crosshairIndex() const { return m_crosshairIndex; }
@@ -107,8 +112,12 @@ signals:
 
 private:
     void deriveOverlays();
+    // While the crosshair shows, the bar under its x after the window moved.
+    void followCrosshairX();
     void startBackgroundGapScan();
     int clampOffset(qint64 offset) const;
+    // Emits changed(); layers false for a change of the crosshair alone.
+    void notify(bool layers = true);
 
     std::optional<ChanDataSnapshot> m_snapshot;
     QList<ChanBar> m_bars;
@@ -131,4 +140,7 @@ private:
     GapScan m_backgroundGapScan = detectPriceGaps;
     quint64 m_gapGeneration = 0; // which bar list a gap result belongs to
     bool m_gapScanPending = false;
+    bool m_gapScanRunning = false; // a worker scans (for this or an older list)
+    bool m_gapScanQueued = false;  // the current list waits for the running scan to end
+    quint64 m_layersRevision = 0;
 };

@@ -33,12 +33,17 @@ struct Timings {
     ms klineLoadingTimeout{15000};
     ms klineQuoteInterval{5000};
     ms alertRenotify{180000};
+    ms alertDragWrite{250}; // at most one stored price per interval while a line is dragged
 
     // Screens
     ms captchaAfterConnect{300};
     ms searchDebounce{300};
     ms stockSearchRequestTimeout{8000}; // "SearchStock" and "GetHotStocks"
-    ms smsCountdown{120000};
+    ms accountRequestDelay{300}; // after connecting, before "SendPhoneCode" and "Reg"
+    ms smsCountdownTick{1000};
+    int smsCountdownTicks = 120;
+    ms resetReturnDelay{1500};      // the reset's success toast, then back to login
+    ms rankingRequestTimeout{8000}; // "GetRanking"
     ms homeQuoteTrading{3000};
     ms homeQuoteIdle{30000};
     ms watchlistSyncRetry{1000};
@@ -46,6 +51,20 @@ struct Timings {
     ms toastShort{2000};
     ms toastMedium{3000};
     ms toastLong{4000};
+
+    // Object storage: the picture form upload, then the multipart video requests
+    ms ossFormSendTimeout{60000};
+    ms ossFormReceiveTimeout{30000};
+    ms ossConnectTimeout{120000};
+    ms ossSendTimeout{30000};
+    ms ossReceiveTimeout{60000};
+
+    // Remote pictures (thumbnails, viewers)
+    ms imageConnectTimeout{15000};
+    ms imageReceiveTimeout{30000};
+
+    // Messages screen: the scroll to the newest bubble
+    ms messageScroll{300};
 
     // Secret store: each D-Bus check at start, each keychain job
     ms secretStoreCheckTimeout{1000};

@@ -1,6 +1,7 @@
 #include "core/link/PacketCodec.h"
 
 #include "core/base/AppError.h"
+#include "core/link/ChartPushEnvelope.h"
 #include "core/link/Compression.h"
 #include "core/base/Log.h"
 
@@ -26,9 +27,9 @@ QByteArray withReplacement(QByteArray bytes)
     return QString::fromUtf8(bytes).toUtf8();
 }
 
-bool looksLikeJson(const QByteArray &bytes)
+bool looksLikeJson(const char *data, qsizetype size)
 {
-    return !bytes.isEmpty() && (bytes.front() == '{' || bytes.front() == '[');
+    return size > 0 && (data[0] == '{' || data[0] == '[');
 }
 
 // The JSON value of the text; throws AppError with the parser's error.
@@ -51,6 +52,11 @@ QJsonValue parseJson(const QByteArray &text)
 
 } // namespace
 
+namespace {
+// What one stored chunk costs beyond its bytes (map node and slot).
+constexpr qint64 kSlotOverhead = 64;
+} // namespace
+
 QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
 {
     if (packet.size() < kHeaderSize)
@@ -68,73 +74,136 @@ QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
                 malformed(QStringLiteral("negative chunk count or total length"));
             if (count > kMaxChunkCount || total > kMaxTotalLength)
                 malformed(QStringLiteral("chunk count or total length past the bound"));
-            it = m_pending.emplace(id, PendingChunks{total, std::vector<Slot>(size_t(count)), 0, 0}).first;
+            PendingChunks fresh;
+            fresh.totalLength = total;
+            fresh.chunkCount = count;
+            fresh.arrival = m_arrivals++;
+            it = m_pending.emplace(id, std::move(fresh)).first;
         }
         PendingChunks &entry = it->second;
-        if (index < 0 || size_t(index) >= entry.slotTable.size())
-            malformed(QStringLiteral("chunk index %1 outside 0..%2").arg(index).arg(qsizetype(entry.slotTable.size()) - 1));
+        if (index < 0 || index >= entry.chunkCount)
+            malformed(QStringLiteral("chunk index %1 outside 0..%2").arg(index).arg(entry.chunkCount - 1));
         if (chunkLength < 0 || chunkLength > packet.size() - kHeaderSize)
             malformed(QStringLiteral("chunk runs past the end of the packet"));
 
-        Slot &slot = entry.slotTable[size_t(index)];
-        if (slot.length < 0) {
+        if (!entry.chunks.contains(index)) {
             if (entry.filledBytes + chunkLength > entry.totalLength)
                 malformed(QStringLiteral("chunks overrun the total length"));
             // Share the packet unless that would keep much unused data alive.
-            if (qsizetype(chunkLength) * 2 >= packet.size()) {
-                slot = Slot{packet, kHeaderSize, chunkLength};
-            } else {
-                slot = Slot{packet.mid(kHeaderSize, chunkLength), 0, chunkLength};
-            }
-            ++entry.filled;
+            Slot slot = qsizetype(chunkLength) * 2 >= packet.size() ? Slot{packet, kHeaderSize, chunkLength}
+                                                                    : Slot{packet.mid(kHeaderSize, chunkLength), 0, chunkLength};
+            const qint64 held = slot.data.size() + kSlotOverhead;
+            entry.chunks.emplace(index, std::move(slot));
             entry.filledBytes += chunkLength;
+            entry.heldBytes += held;
+            m_bufferedBytes += held;
         }
-        if (size_t(entry.filled) < entry.slotTable.size())
+        if (qint32(entry.chunks.size()) < entry.chunkCount) {
+            enforceBounds(id);
             return {};
+        }
 
         const PendingChunks complete = std::move(entry);
-        m_pending.erase(it);
-        QByteArray buffer = assemble(complete);
+        forget(it);
+        // Zero bytes after the chunks would make the text invalid: said without making them.
+        if (complete.filledBytes < complete.totalLength)
+            malformed(QStringLiteral("chunks end %1 bytes before the total length")
+                          .arg(complete.totalLength - complete.filledBytes));
+        PaddedBytes bytes = assemble(complete);
 
-        if (!looksLikeJson(buffer)) {
+        if (!looksLikeJson(bytes.data, bytes.size)) {
             using compression::Format;
-            if (auto raw = compression::inflate(buffer, Format::Raw, kMaxInflatedSize))
-                buffer = std::move(*raw);
-            else if (auto zlib = compression::inflate(buffer, Format::Zlib, kMaxInflatedSize))
-                buffer = std::move(*zlib);
+            const QByteArrayView view(bytes.data, bytes.size);
+            if (auto raw = compression::inflate(view, Format::Raw, kMaxInflatedSize, kParserPadding))
+                bytes = padded(std::move(*raw));
+            else if (auto zlib = compression::inflate(view, Format::Zlib, kMaxInflatedSize, kParserPadding))
+                bytes = padded(std::move(*zlib));
         }
-        const QJsonValue value = parseJson(withReplacement(std::move(buffer)));
-        if (!value.isObject())
+        bool decoded = false;
+        NetSocketMessage envelope = decodeEnvelope(bytes, &decoded);
+        if (!decoded)
             return {};
-        return {envelopeFromMap(value.toObject())};
+        return {std::move(envelope)};
     } catch (const std::exception &e) {
-        m_pending.erase(id);
+        if (auto it = m_pending.find(id); it != m_pending.end())
+            forget(it);
         logLine(QStringLiteral("[PacketCodec] decode msg error: ") + errorText(e));
     } catch (...) {
-        m_pending.erase(id);
+        if (auto it = m_pending.find(id); it != m_pending.end())
+            forget(it);
         logLine(QStringLiteral("[PacketCodec] decode msg error: unknown error"));
     }
     return {};
 }
 
-QByteArray PacketCodec::assemble(const PendingChunks &entry) const
+void PacketCodec::forget(std::unordered_map<qint32, PendingChunks>::iterator it)
 {
-    // One chunk that fills the whole message: read it in place, no copy.
-    if (entry.slotTable.size() == 1 && entry.slotTable[0].length == entry.totalLength) {
-        const Slot &only = entry.slotTable[0];
-        if (only.offset == 0 && only.data.size() == only.length)
-            return only.data;
-        return QByteArray::fromRawData(only.data.constData() + only.offset, only.length);
+    m_bufferedBytes -= it->second.heldBytes;
+    m_pending.erase(it);
+}
+
+void PacketCodec::enforceBounds(qint32 keep)
+{
+    while (qsizetype(m_pending.size()) > kMaxIncomplete || m_bufferedBytes > kMaxBufferedBytes) {
+        auto oldest = m_pending.end();
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+            if (it->first != keep && (oldest == m_pending.end() || it->second.arrival < oldest->second.arrival))
+                oldest = it;
+        if (oldest == m_pending.end())
+            return;
+        logLine(QStringLiteral("[PacketCodec] decode msg error: incomplete message %1 dropped (%2 of %3 chunks), "
+                               "past the bound of waiting messages")
+                    .arg(oldest->first)
+                    .arg(qsizetype(oldest->second.chunks.size()))
+                    .arg(oldest->second.chunkCount));
+        forget(oldest);
     }
-    QByteArray buffer(entry.totalLength, Qt::Uninitialized);
+}
+
+PacketCodec::PaddedBytes PacketCodec::padded(QByteArray bytes)
+{
+    PaddedBytes out;
+    out.size = bytes.size();
+    if (bytes.capacity() - bytes.size() < kParserPadding)
+        bytes.reserve(bytes.size() + kParserPadding);
+    out.allocated = bytes.capacity();
+    out.data = bytes.constData();
+    out.owner = std::move(bytes);
+    return out;
+}
+
+PacketCodec::PaddedBytes PacketCodec::assemble(const PendingChunks &entry) const
+{
+    // One chunk that fills the whole message: read it in place when the packet
+    // has the parser's room after it.
+    if (entry.chunks.size() == 1) {
+        const Slot &only = entry.chunks.begin()->second;
+        const qsizetype room = only.data.capacity() - only.offset;
+        if (room - only.length >= kParserPadding)
+            return PaddedBytes{only.data, only.data.constData() + only.offset, only.length, room};
+    }
+    QByteArray buffer;
+    buffer.reserve(qsizetype(entry.filledBytes) + kParserPadding);
+    buffer.resize(entry.filledBytes);
     char *out = buffer.data();
-    for (const Slot &slot : entry.slotTable) {
+    for (const auto &[index, slot] : entry.chunks) {
         if (slot.length > 0)
             std::memcpy(out, slot.data.constData() + slot.offset, size_t(slot.length));
         out += slot.length;
     }
-    // A total longer than the chunks leaves zero bytes at the end.
-    if (const qsizetype rest = buffer.constData() + buffer.size() - out; rest > 0)
-        std::memset(out, 0, size_t(rest));
-    return buffer;
+    return padded(std::move(buffer));
+}
+
+NetSocketMessage PacketCodec::decodeEnvelope(const PaddedBytes &bytes, bool *decoded) const
+{
+    if (m_readChartPushes) {
+        if (auto chartPush = readChartPushEnvelope(bytes.data, size_t(bytes.size), size_t(bytes.allocated))) {
+            *decoded = true;
+            return std::move(*chartPush);
+        }
+    }
+    const QByteArray text = withReplacement(QByteArray::fromRawData(bytes.data, bytes.size));
+    const QJsonValue value = parseJson(text);
+    *decoded = value.isObject();
+    return *decoded ? envelopeFromText(value.toObject(), text) : NetSocketMessage{};
 }

@@ -65,6 +65,12 @@ void cutOutOfDisc(QPainter &p, const QColor &colour, Mark mark)
     p.restore();
 }
 
+void pictureFrame(QPainter &p)
+{
+    p.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
+    p.drawEllipse(QPointF(9, 9.5), 1.6, 1.6);
+}
+
 void draw(QPainter &p, LineIcon icon, const QColor &colour)
 {
     const QPen line(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -124,6 +130,12 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(20, 12), QPointF(4, 12));
         p.drawPolyline(QPolygonF({QPointF(11, 5), QPointF(4, 12), QPointF(11, 19)}));
         break;
+    case LineIcon::barChart:
+        p.drawLine(QPointF(4, 20), QPointF(20, 20));
+        p.drawLine(QPointF(7, 17), QPointF(7, 11));
+        p.drawLine(QPointF(12, 17), QPointF(12, 5));
+        p.drawLine(QPointF(17, 17), QPointF(17, 9));
+        break;
     case LineIcon::bell: {
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -145,11 +157,50 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawArc(QRectF(16.5, 4, 6, 10), 10 * 16, 70 * 16);
         break;
     }
+    case LineIcon::brokenImage:
+        p.drawPolyline(QPolygonF({QPointF(12, 4.5), QPointF(3.5, 4.5), QPointF(3.5, 19.5), QPointF(10, 19.5),
+                                  QPointF(12.5, 15), QPointF(10.5, 11), QPointF(13, 7.5), QPointF(12, 4.5)}));
+        p.drawPolyline(QPolygonF({QPointF(15, 4.5), QPointF(20.5, 4.5), QPointF(20.5, 19.5), QPointF(13.5, 19.5),
+                                  QPointF(15.5, 15), QPointF(13.5, 11), QPointF(16, 7.5), QPointF(15, 4.5)}));
+        break;
     case LineIcon::calendar:
         p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
         p.drawLine(QPointF(4, 10), QPointF(20, 10));
         p.drawLine(QPointF(8, 3.5), QPointF(8, 7));
         p.drawLine(QPointF(16, 3.5), QPointF(16, 7));
+        break;
+    case LineIcon::camera:
+        p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(9.5, 4.5), QPointF(14.5, 4.5), QPointF(16, 7)}));
+        p.drawEllipse(QPointF(12, 13.5), 3.5, 3.5);
+        break;
+    case LineIcon::checkBox: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 2.5, 2.5);
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(line);
+        p.drawPolyline(QPolygonF({QPointF(7, 12.5), QPointF(10.5, 16), QPointF(17, 8.5)}));
+        p.restore();
+        break;
+    }
+    case LineIcon::checkBoxOutline:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
+        break;
+    case LineIcon::candlestick:
+        p.drawLine(QPointF(8, 3), QPointF(8, 21));
+        p.drawLine(QPointF(16, 5), QPointF(16, 19));
+        p.setBrush(colour);
+        p.drawRect(QRectF(6, 7, 4, 9));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(14, 9, 4, 6));
+        break;
+    case LineIcon::checkCircle:
+        cutOutOfDisc(p, colour, [&p] { p.drawPolyline(QPolygonF({QPointF(7.5, 12), QPointF(10.5, 15), QPointF(16.5, 9)})); });
+        break;
+    case LineIcon::circle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
         break;
     case LineIcon::chatBubble: {
         QPainterPath bubble;
@@ -170,6 +221,14 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         break;
     case LineIcon::close:
         cross(p, 6, 18);
+        break;
+    case LineIcon::copy:
+        p.drawRoundedRect(QRectF(8, 8, 12, 13), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 4.5)}));
+    case LineIcon::desktop:
+        p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
         break;
     case LineIcon::dragHandle:
         p.drawLine(QPointF(5, 9), QPointF(19, 9));
@@ -209,6 +268,48 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawPolygon(QPolygonF({QPointF(1.5, 11), QPointF(7, 11), QPointF(4.2, 15)}));
         break;
     }
+    case LineIcon::image:
+        pictureFrame(p);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 17), QPointF(9, 12.5), QPointF(13, 16), QPointF(16, 13.5), QPointF(20.5, 17.5)}));
+        break;
+    case LineIcon::help: {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        QPainterPath hook;
+        hook.moveTo(9.2, 9.5);
+        hook.cubicTo(9.2, 7.5, 10.5, 6.8, 12, 6.8);
+        hook.cubicTo(13.7, 6.8, 14.8, 7.9, 14.8, 9.3);
+        hook.cubicTo(14.8, 11.3, 12, 11.6, 12, 13.8);
+        p.drawPath(hook);
+        p.drawPoint(QPointF(12, 17.2));
+        break;
+    }
+    case LineIcon::info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 17));
+        p.drawPoint(QPointF(12, 7.5));
+        break;
+    case LineIcon::insights:
+        p.drawPolyline(QPolygonF({QPointF(3, 18), QPointF(9, 12), QPointF(13, 15), QPointF(20, 7)}));
+        p.setBrush(colour);
+        for (const QPointF &dot : {QPointF(9, 12), QPointF(13, 15)})
+            p.drawEllipse(dot, 1.2, 1.2);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(17, 2.5), QPointF(17, 5.5));
+        p.drawLine(QPointF(15.5, 4), QPointF(18.5, 4));
+        break;
+    case LineIcon::keyboard:
+        p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 2, 2);
+        for (qreal x : {6.0, 9.5, 13.0, 16.5})
+            p.drawPoint(QPointF(x, 10));
+        p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
+        break;
+    case LineIcon::link:
+    case LineIcon::linkOff:
+        p.drawRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
+        if (icon == LineIcon::linkOff)
+            p.drawLine(QPointF(5, 4), QPointF(19, 20));
+        break;
     case LineIcon::list:
         for (qreal y : {6.0, 12.0, 18.0}) {
             p.drawPoint(QPointF(4.5, y));
@@ -261,6 +362,20 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         magnifier(p);
         cross(p, 7.5, 12.5);
         break;
+    case LineIcon::send: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath plane;
+        plane.moveTo(3, 20.5);
+        plane.lineTo(21.5, 12);
+        plane.lineTo(3, 3.5);
+        plane.lineTo(3, 10);
+        plane.lineTo(15, 12);
+        plane.lineTo(3, 14);
+        plane.closeSubpath();
+        p.drawPath(plane);
+        break;
+    }
     case LineIcon::speaker: {
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -283,6 +398,19 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::starOutline:
         p.drawPath(starPath());
         break;
+    case LineIcon::supportAgent:
+        p.drawEllipse(QPointF(12, 11), 4.5, 5);
+        p.drawArc(QRectF(5, 3.5, 14, 14), 20 * 16, 140 * 16);
+        p.drawRoundedRect(QRectF(4, 9.5, 2.5, 5), 1, 1);
+        p.drawRoundedRect(QRectF(17.5, 9.5, 2.5, 5), 1, 1);
+        p.drawPolyline(QPolygonF({QPointF(18.75, 14.5), QPointF(18.75, 17), QPointF(14, 17.5)}));
+        p.drawArc(QRectF(5.5, 17, 13, 9), 0, 180 * 16);
+        break;
+    case LineIcon::sweep:
+        p.drawLine(QPointF(19, 3), QPointF(12, 12));
+        p.drawPolygon(QPolygonF({QPointF(10, 10.5), QPointF(14.5, 14.5), QPointF(11, 21), QPointF(4, 15)}));
+        p.drawLine(QPointF(8, 18), QPointF(11, 15.5));
+        break;
     case LineIcon::trash:
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 6.5)}));
@@ -301,6 +429,28 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::trending:
         p.drawPolyline(QPolygonF{QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
         p.drawPolyline(QPolygonF{QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});
+        break;
+    case LineIcon::trophy: {
+        p.drawArc(QRectF(2.5, 5, 6, 6), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(15.5, 5, 6, 6), -90 * 16, 180 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath cup;
+        cup.moveTo(6, 3.5);
+        cup.lineTo(18, 3.5);
+        cup.lineTo(18, 9);
+        cup.cubicTo(18, 12.5, 15, 15, 12, 15);
+        cup.cubicTo(9, 15, 6, 12.5, 6, 9);
+        cup.closeSubpath();
+        p.drawPath(cup);
+        p.drawRect(QRectF(11, 14.5, 2, 4));
+        p.drawRoundedRect(QRectF(7, 18, 10, 3), 1, 1);
+        break;
+    }
+    case LineIcon::warning:
+        p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(21.5, 20), QPointF(2.5, 20)}));
+        p.drawLine(QPointF(12, 9), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
         break;
     }
 }

@@ -15,17 +15,34 @@ enum class LineIcon {
     arrowDown,
     arrowUp,
     back, // an arrow pointing left
+    barChart,
     bell,
+    brokenImage, // a picture torn across
     calendar,
+    camera,
+    checkBox,        // a ticked filled box
+    checkBoxOutline, // an empty box
+    candlestick,
     chatBubble,
+    checkCircle, // a tick cut out of a filled circle
     chevron,
+    circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
+    copy,
+    desktop,
     dragHandle,
     errorRing, // an exclamation mark in a ring
     flame,
     gift,
     history, // a clock face with an arrow running back round it
+    help,     // a question mark in a ring
+    image,    // a framed picture: a sun over hills
+    info,     // an "i" in a ring
+    insights, // a zigzag through dots with a spark
+    keyboard,
+    link,
+    linkOff,  // a chain broken by a slash
     list,
     lock,
     logout, // a door with an arrow leaving it
@@ -37,10 +54,15 @@ enum class LineIcon {
     refresh,
     search,
     searchOff, // a crossed-out magnifier
+    send,      // a paper plane
     speaker,
     starOutline,
+    supportAgent, // a head with a headset
+    sweep,        // a broom
     trash,
     trending, // a rising zigzag with an arrow head
+    trophy,
+    warning, // an exclamation mark in a triangle
     videoLibrary, // stacked frames with a play mark
 };
 

@@ -133,9 +133,13 @@ private slots:
         QVERIFY(waitUntil([&] { return requests() == 2 && !page()->list()->loading(); }));
         QCOMPARE(requestBody(program(), QStringLiteral("AdminPersonList")),
                  QStringLiteral(R"({"page":1,"pageSize":20,"sjh":"1370000001","nickname":"1370000001"})"));
-        QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共10人)"));
-        QCOMPARE(page()->model()->rows().size(), 10);
-        QVERIFY(waitUntil([&] { return page()->footerText() == QStringLiteral("已加载全部 10 位用户"); }));
+        qsizetype matching = 0;
+        for (const DevAccount &a : program().server->sessions().accounts().all())
+            matching += a.phone.contains(QStringLiteral("1370000001")) ? 1 : 0;
+        QVERIFY(matching > 0);
+        QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共%1人)").arg(matching));
+        QCOMPARE(page()->model()->rows().size(), matching);
+        QVERIFY(waitUntil([&] { return page()->footerText() == QStringLiteral("已加载全部 %1 位用户").arg(matching); }));
 
         page()->searchField()->setText(QStringLiteral("无此人"));
         QTest::mouseClick(page()->searchButton(), Qt::LeftButton);
@@ -223,13 +227,17 @@ private slots:
         QVERIFY(!page()->refreshButton()->isEnabled());
         page()->searchField()->setText(QStringLiteral("趋势猎手"));
         QTest::keyClick(page()->searchField(), Qt::Key_Return);
-        QVERIFY(waitUntil([&] { return page()->model()->rows().size() == 6 && !page()->list()->loading(); }));
+        qsizetype matching = 0;
+        for (const DevAccount &a : program().server->sessions().accounts().all())
+            matching += a.account.contains(QStringLiteral("趋势猎手")) ? 1 : 0;
+        QVERIFY(matching > 1 && matching < 20);
+        QVERIFY(waitUntil([&] { return page()->model()->rows().size() == matching && !page()->list()->loading(); }));
         list(*held->first, held->second);
         QTest::qWait(50);
-        QCOMPARE(page()->model()->rows().size(), 6);
-        QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共6人)"));
+        QCOMPARE(page()->model()->rows().size(), matching);
+        QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共%1人)").arg(matching));
         for (const QJsonObject &row : page()->model()->rows())
-            QVERIFY(row.value("account").toString().startsWith(QStringLiteral("趋势猎手")));
+            QVERIFY(row.value("account").toString().contains(QStringLiteral("趋势猎手")));
     }
 
     void historyWithoutPersonIdDoesNothing()

@@ -1,5 +1,6 @@
 #include "chart/view/ChartViewController.h"
 #include "chart/input/KLineChartView.h"
+#include "chart/paint/KLineChartPainter.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
@@ -9,12 +10,15 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScopeGuard>
 #include <QTapAndHoldGesture>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -82,6 +86,63 @@ QCoro::Task<> storeAlert(PriceAlertStore *alerts, ChartViewController *chart, QS
 class TestKLineChartView : public QObject {
     Q_OBJECT
 private slots:
+    // The view draws its cached layers and the crosshair over them; every
+    // frame is the same, pixel for pixel, as one full paint of the chart.
+    void crosshairFramesMatchAFullPaint()
+    {
+        const QList<ChanBar> bars = randomWalk(400);
+        QList<ChanPoint> points;
+        for (int i = 105; i < 400; i += 9)
+            points.append(pointAt(bars, i, (i / 9) % 2 == 0, i % 2 ? QStringLiteral("C2") : QStringLiteral("x")));
+        ChartViewController controller;
+        controller.setChartData(snapshotOf(bars, points, {zoneBetween(bars, 330, 350, true), zoneBetween(bars, 360, 380, false)}));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        controller.setOptions(ChartViewOptions().withShowGap(true).withMaPeriods({5, 10}).withSubIndicator(SubIndicator::vol));
+        controller.setAlerts({alertAt(bars.at(390).B.C), alertAt(bars.at(300).B.L, QStringLiteral("down"))});
+        KLineChartView view(&controller);
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+
+        const auto direct = [&] {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&image);
+            KLineChartPainter(controller).paintChart(p, QSizeF(view.size()));
+            return image.convertToFormat(QImage::Format_RGB32);
+        };
+        const auto shown = [&] { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto yOf = [&](double price) {
+            const ChartGeometry &g = controller.geometry();
+            return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
+        };
+        const double width = view.chartWidth();
+        const ChanPoint &marked = points.at(points.size() - 4);
+        const double markedX = (controller.barPosition(barTimeKey(marked.K2)).value() - controller.visibleStart() + 0.5)
+                             * width / controller.visibleBarCount();
+        struct Move {
+            const char *what;
+            std::function<void()> apply;
+        };
+        const QList<Move> moves = {
+            {"hidden", [] {}},
+            {"on a candle", [&] { controller.setCrosshairAt(width * 0.4, 150, width); }},
+            {"on a marked point", [&] { controller.setCrosshairAt(markedX, yOf(marked.isTop() ? marked.K2.B.H : marked.K2.B.L), width); }},
+            {"next to it", [&] { controller.setCrosshairAt(markedX + 3, yOf(marked.isTop() ? marked.K2.B.H : marked.K2.B.L) + 4, width); }},
+            {"on an alert line", [&] { controller.setCrosshairAt(width * 0.9, yOf(bars.at(390).B.C), width); }},
+            {"in the sub-chart", [&] { controller.setCrosshairAt(width * 0.2, 450, width); }},
+            {"at the right edge", [&] { controller.setCrosshairAt(width - 1, 30, width); }},
+            {"from the other chart", [&] { controller.showCrosshairAtTime(barTimeKey(bars.at(380))); }},
+            {"after new options", [&] { controller.setOptions(controller.options().withSubIndicator(SubIndicator::macd)); }},
+            {"hidden again", [&] { controller.hideCrosshair(); }},
+        };
+        for (const Move &move : moves) {
+            move.apply();
+            QVERIFY2(shown() == direct(), move.what);
+        }
+    }
+
     void layoutTellsTheWidth()
     {
         Chart chart;
@@ -278,6 +339,62 @@ private slots:
         QCOMPARE(chart.times.last(), std::optional<qint64>());
     }
 
+    // A pen taps like a finger: the crosshair without crosshairMode; a pen drag pans.
+    void penTapsAndDrags_data()
+    {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("crosshair");
+        QTest::newRow("still: a tap") << QPoint(0, 0) << true;
+        QTest::newRow("5 px: still a tap") << QPoint(3, 2) << true;
+        QTest::newRow("drag 5 bars right") << QPoint(47, 0) << false;
+    }
+    void penTapsAndDrags()
+    {
+        QFETCH(QPoint, move);
+        QFETCH(bool, crosshair);
+        Chart chart;
+        static const QPointingDevice pen(QStringLiteral("test pen"), 4711, QInputDevice::DeviceType::Stylus,
+                                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 1);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, chart.view.mapToGlobal(at), Qt::LeftButton, buttons, {}, &pen);
+            QCoreApplication::sendEvent(&chart.view, &event);
+        };
+        const QPoint down(400, 300);
+        for (int round = 0; round < 2; ++round) {
+            send(QEvent::MouseButtonPress, down, Qt::LeftButton);
+            send(QEvent::MouseMove, down + move, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, down + move, Qt::NoButton);
+            // A second tap hides what the first showed.
+            QCOMPARE(chart.controller.crosshairVisible(), crosshair && round == 0);
+            QVERIFY(!chart.view.crosshairMode());
+            QVERIFY(chart.view.hasFocus());
+            if (round == 0)
+                QCOMPARE(chart.controller.rightOffset(), int(std::round(move.x() / chart.view.barWidth())));
+        }
+    }
+
+    // The controller may go while a finger still holds the crosshair.
+    void releaseAfterTheControllerWent()
+    {
+        auto *controller = new ChartViewController;
+        controller->setChartData(snapshotOf(bars300()));
+        KLineChartView view(controller);
+        view.resize(800, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+        QPointingDevice *touchScreen = QTest::createTouchDevice();
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        QTest::touchEvent(&view, touchScreen).press(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return controller->crosshairVisible(); }));
+        delete controller;
+        QTest::touchEvent(&view, touchScreen).release(0, QPoint(300, 150));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(!view.controller());
+    }
+
     void longPressShowsTheCrosshairUntilReleased()
     {
         Chart chart;
@@ -299,15 +416,149 @@ private slots:
         QCOMPARE(chart.times.size(), 3);
         QCOMPARE(chart.times.last(), std::optional<qint64>());
 
-        // A mouse held still is a click, not a long press.
-        chart.times.clear();
-        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
-        QTest::qWait(150);
+    }
+
+    // The left button held within 5 px for the hold time shows the crosshair
+    // until the release; a press released earlier is a click; a move first is a drag.
+    void mouseLongPress_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QPoint>("before"); // moved before the hold time
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("crosshairMode");
+        QTest::newRow("hold") << 150 << QPoint(2, 2) << true << false;
+        QTest::newRow("short press: a click") << 0 << QPoint() << false << true;
+        QTest::newRow("moved before the hold: a drag") << 150 << QPoint(30, 0) << false << false;
+    }
+    void mouseLongPress()
+    {
+        QFETCH(int, waitMs);
+        QFETCH(QPoint, before);
+        QFETCH(bool, held);
+        QFETCH(bool, crosshairMode);
+        Chart chart;
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        const QPoint down(400, 150);
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, down);
+        if (!before.isNull())
+            QTest::mouseMove(&chart.view, down + before);
+        QTest::qWait(waitMs);
+        QCOMPARE(chart.view.mouseLongPress(), held);
+        QCOMPARE(chart.controller.crosshairVisible(), held);
+        const int offset = chart.controller.rightOffset();
+        if (held) {
+            QCOMPARE(chart.controller.crosshairX(), double(down.x() + before.x()));
+            // Moves move the crosshair, not the chart.
+            QTest::mouseMove(&chart.view, QPoint(200, 150));
+            QCOMPARE(chart.controller.crosshairX(), 200.0);
+            QCOMPARE(chart.controller.rightOffset(), offset);
+            QCOMPARE(chart.times.last(), chart.controller.crosshairTimeKey());
+        }
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, held ? QPoint(200, 150) : down + before);
+        QCOMPARE(chart.view.crosshairMode(), crosshairMode);
+        QCOMPARE(chart.controller.crosshairVisible(), crosshairMode);
+        QVERIFY(!chart.view.mouseLongPress());
+        if (held) {
+            QCOMPARE(chart.times.size(), 3); // shown, moved, hidden
+            QCOMPARE(chart.times.last(), std::optional<qint64>());
+        }
+    }
+
+    // Only the left button pans, picks lines and toggles the crosshair.
+    void otherButtonsDoNothing_data()
+    {
+        QTest::addColumn<int>("buttonValue");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void otherButtonsDoNothing()
+    {
+        QFETCH(int, buttonValue);
+        const auto button = Qt::MouseButton(buttonValue);
+        Chart chart;
+        chart.controller.setAlerts({alertAt(10.5, QStringLiteral("up"))});
+        chart.view.grab();
+        // A click, and a press on the alert line with a move.
+        QTest::mouseClick(&chart.view, button, {}, QPoint(400, 300));
+        const int lineY = int(chart.yOf(10.5));
+        QTest::mousePress(&chart.view, button, {}, QPoint(300, lineY));
+        QTest::mouseMove(&chart.view, QPoint(360, lineY - 40));
+        QTest::mouseRelease(&chart.view, button, {}, QPoint(360, lineY - 40));
         QVERIFY(!chart.controller.crosshairVisible());
-        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(!chart.view.crosshairMode());
+        QCOMPARE(chart.controller.rightOffset(), 0);
+        QVERIFY(chart.drags.isEmpty());
+        QVERIFY(chart.times.isEmpty());
+
+        // Its release in the middle of a left drag does not end the drag.
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mousePress(&chart.view, button, {}, QPoint(300, 300));
+        QTest::mouseRelease(&chart.view, button, {}, QPoint(300, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(347, 300), chart.view.mapToGlobal(QPointF(347, 300)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart.view, &move);
+        QCOMPARE(chart.controller.rightOffset(), 5);
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(347, 300));
+        QVERIFY(!chart.controller.crosshairVisible());
+    }
+
+    // With the crosshair shown, every pan and zoom puts it on the bar now under
+    // its x: info bar, highlight, date label and the reported key agree.
+    void crosshairFollowsPanAndZoom_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("right key") << QStringLiteral("right");
+        QTest::newRow("left key") << QStringLiteral("left");
+        QTest::newRow("up key") << QStringLiteral("up");
+        QTest::newRow("down key") << QStringLiteral("down");
+        QTest::newRow("wheel") << QStringLiteral("wheel");
+        QTest::newRow("control wheel") << QStringLiteral("controlWheel");
+        QTest::newRow("drag") << QStringLiteral("drag");
+        QTest::newRow("pinch") << QStringLiteral("pinch");
+        QTest::newRow("control row") << QStringLiteral("controls");
+    }
+    void crosshairFollowsPanAndZoom()
+    {
+        QFETCH(QString, input);
+        Chart chart;
+        chart.controller.pan(10 * chart.view.barWidth(), chart.view.barWidth()); // room to scroll both ways
+        QTest::mouseClick(&chart.view, Qt::LeftButton, {}, QPoint(400, 300)); // crosshair on, focus taken
         QVERIFY(chart.controller.crosshairVisible());
-        QVERIFY(chart.view.crosshairMode());
-        QCOMPARE(chart.times.size(), 1);
+        const std::optional<int> before = chart.controller.crosshairIndex();
+        chart.times.clear();
+        if (input == QLatin1String("right"))
+            QTest::keyClick(&chart.view, Qt::Key_Right);
+        else if (input == QLatin1String("left"))
+            QTest::keyClick(&chart.view, Qt::Key_Left);
+        else if (input == QLatin1String("up"))
+            QTest::keyClick(&chart.view, Qt::Key_Up);
+        else if (input == QLatin1String("down"))
+            QTest::keyClick(&chart.view, Qt::Key_Down);
+        else if (input == QLatin1String("wheel"))
+            chart.wheel(QPoint(0, -120), Qt::NoModifier);
+        else if (input == QLatin1String("controlWheel"))
+            chart.wheel(QPoint(0, 120), Qt::ControlModifier);
+        else if (input == QLatin1String("drag")) {
+            QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(400, 300));
+            QTest::mouseMove(&chart.view, QPoint(440, 300));
+            QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(440, 300));
+        } else if (input == QLatin1String("pinch")) {
+            chart.pinch(Qt::BeginNativeGesture);
+            chart.pinch(Qt::ZoomNativeGesture, 0.3);
+        } else {
+            chart.controller.pan(-10, 1); // what the pane's chevron does
+        }
+        const ChartViewController &c = chart.controller;
+        QVERIFY(c.crosshairVisible());
+        const double slot = std::max(1.0, chart.view.chartWidth() / c.visibleBarCount());
+        const int underX = c.visibleStart() + int(std::floor(c.crosshairX() / slot));
+        QCOMPARE(c.crosshairIndex(), std::optional<int>(underX));
+        QVERIFY(c.crosshairIndex() != before);
+        // The change went out, so a linked chart follows.
+        QVERIFY(!chart.times.isEmpty());
+        QCOMPARE(chart.times.last(), c.crosshairTimeKey());
     }
 };
 
