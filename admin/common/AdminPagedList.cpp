@@ -76,8 +76,10 @@ void AdminPagedList::watchScroll(QAbstractScrollArea *list, std::function<int()>
         disconnect(m_list->verticalScrollBar(), nullptr, this, nullptr);
     m_list = list;
     m_maxExtent = std::move(maxExtent);
-    if (list)
-        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
+    if (!list)
+        return;
+    QScrollBar *bar = list->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { onScrolled(); });
 }
 
 int AdminPagedList::maxExtent() const

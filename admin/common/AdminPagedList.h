@@ -38,7 +38,10 @@ public:
     // so the next trigger asks for the same page again.
     void loadNextPage();
 
-    // The scroll trigger on this list's vertical bar. maxExtent gives the
+    // The scroll trigger on this list's vertical bar: every change of its
+    // position counts, so the list must not shrink when a load ends (a
+    // position clamped by it would ask for a failed page again at once, and
+    // again after every failure). maxExtent gives the
     // list's real maximum scroll extent (the bar's own range can lag behind a
     // layout); without it the bar's maximum serves.
     void watchScroll(QAbstractScrollArea *list, std::function<int()> maxExtent = {});

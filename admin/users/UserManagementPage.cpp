@@ -204,7 +204,9 @@ void UserManagementPage::updateState()
     m_footerSpinner->setVisible(loading);
     m_footerText->setVisible(allLoaded);
     m_footerText->setText(allLoaded ? QStringLiteral("已加载全部 %1 位用户").arg(m_list->totalCount()) : QString());
-    m_table->setRowHeight(footer, loading || allLoaded ? rowHeight : 0);
+    // One height in every state: a row that folded away when a failed page
+    // ends would move the position and so ask for that page again at once.
+    m_table->setRowHeight(footer, rowHeight);
 }
 
 QString UserManagementPage::footerText() const
@@ -214,7 +216,7 @@ QString UserManagementPage::footerText() const
 
 bool UserManagementPage::footerShowsSpinner() const
 {
-    return m_footerSpinner && m_footerSpinner->isVisibleTo(m_footer) && m_table->rowHeight(m_model->footerRow()) > 0;
+    return m_footerSpinner && m_footerSpinner->isVisibleTo(m_footer);
 }
 
 QPushButton *UserManagementPage::rowButton(int row, const QString &label) const

@@ -200,6 +200,9 @@ private slots:
                                      });
         scrollToEnd();
         QVERIFY(waitUntil([&] { return refused && !page()->list()->loading(); }));
+        // Not asked again by itself (the footer folding away is no scroll).
+        QTest::qWait(60);
+        QCOMPARE(program().requests(QStringLiteral("AdminPersonList")), 2);
         QCOMPARE(page()->model()->rows().size(), 20);
         QCOMPARE(page()->list()->page(), 1);
         QCOMPARE(page()->body()->state(), AdminStateView::State::content);
