@@ -36,6 +36,7 @@ enum class LineIcon {
     errorRing, // an exclamation mark in a ring
     flame,
     gift,
+    history, // a clock face with an arrow running back round it
     help,     // a question mark in a ring
     image,    // a framed picture: a sun over hills
     info,     // an "i" in a ring
