@@ -3,7 +3,6 @@
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
 #include "core/ui/CenteredFormBox.h"
-#include "core/link/ImageCaptcha.h"
 #include "core/ui/LabeledTextField.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/app/Router.h"
@@ -14,6 +13,7 @@
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
 #include "core/ui/CaptchaBox.h"
+#include "core/ui/CaptchaRow.h"
 #include "core/ui/PasswordToggle.h"
 #include "core/base/PhoneNumber.h"
 
@@ -138,7 +138,12 @@ QWidget *LoginScreen::buildForm()
     column->addWidget(password);
     column->addSpacing(16);
 
-    column->addWidget(buildCaptchaBlock());
+    m_captchaRow = new CaptchaRow(QFont::Medium, form);
+    m_captchaBox = m_captchaRow->box();
+    m_captcha = m_captchaRow->answerField();
+    connect(m_captchaBox, &CaptchaBox::clicked, this,
+            [this] { spawn(loadLoginCaptcha(), QStringLiteral("[login] captcha: ")); });
+    column->addWidget(m_captchaRow);
     column->addSpacing(24);
 
     m_loginButton = new PrimaryButton(QStringLiteral("登录"), [this] {
@@ -182,28 +187,6 @@ QWidget *LoginScreen::buildLogoHeader()
     column->addWidget(plainLabel(QStringLiteral("专业缠论技术分析平台"), 13, Theme::textSecondary, header), 0,
                       Qt::AlignHCenter);
     return header;
-}
-
-QWidget *LoginScreen::buildCaptchaBlock()
-{
-    auto *block = new QWidget;
-    auto *column = tightColumn(block, 8);
-    column->addWidget(plainLabel(QStringLiteral("图形验证码"), 13, Theme::textSecondary, block, QFont::Medium));
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_captchaBox = new CaptchaBox(block);
-    connect(m_captchaBox, &CaptchaBox::clicked, this,
-            [this] { spawn(loadLoginCaptcha(), QStringLiteral("[login] captcha: ")); });
-    row->addWidget(m_captchaBox);
-    m_captcha = new QLineEdit(block);
-    m_captcha->setPlaceholderText(QStringLiteral("输入验证码"));
-    m_captcha->setMaxLength(4);
-    m_captcha->setFont(Theme::font(Theme::TextRole::bodyLarge));
-    m_captcha->setMinimumHeight(CaptchaBox::boxHeight);
-    row->addWidget(m_captcha, 1);
-    column->addLayout(row);
-    return block;
 }
 
 QWidget *LoginScreen::buildAccountLinks()
@@ -264,18 +247,10 @@ void LoginScreen::setLoading(bool loading)
 QCoro::Task<> LoginScreen::loadLoginCaptcha()
 {
     QPointer<LoginScreen> self(this);
-    SocketService &socket = AppContext::instance().get<SocketService>();
     try {
-        if (!socket.connected())
-            co_await socket.ensureConnected();
-        if (!self)
-            co_return;
-        const QString image = co_await getImageCode(socket);
-        if (!self)
-            co_return;
-        m_captchaImage = image;
-        m_captchaGeneration = socket.generation();
-        m_captchaBox->setImageBase64(image);
+        const std::optional<qint64> generation = co_await m_captchaRow->load(AppContext::instance().get<SocketService>());
+        if (self && generation)
+            m_captchaGeneration = generation;
     } catch (const std::exception &e) {
         showToast(self.data(), QStringLiteral("获取验证码失败: ") + errorText(e));
     }
