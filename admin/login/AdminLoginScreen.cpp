@@ -12,6 +12,7 @@
 #include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/PasswordToggle.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -31,14 +32,6 @@ namespace {
 constexpr int appBarHeight = 56;
 constexpr int sidePadding = 20;
 constexpr int fieldIconSize = 20;
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
 
 void addLeadingIcon(QLineEdit *field, LineIcon icon)
 {

@@ -3,10 +3,10 @@
 #include "core/link/ImageCaptcha.h"
 #include "core/link/SocketService.h"
 #include "core/ui/CaptchaBox.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -17,10 +17,7 @@ CaptchaRow::CaptchaRow(QFont::Weight labelWeight, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *label = new QLabel(QStringLiteral("图形验证码"), this);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(13, labelWeight), Theme::textSecondary);
-    column->addWidget(label);
+    column->addWidget(plainLabel(QStringLiteral("图形验证码"), Theme::font(13, labelWeight), Theme::textSecondary, this));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);

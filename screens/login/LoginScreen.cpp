@@ -4,6 +4,7 @@
 #include "core/base/AppError.h"
 #include "core/ui/CenteredFormBox.h"
 #include "core/ui/LabeledTextField.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/app/Router.h"
 #include "core/link/SocketService.h"
@@ -39,15 +40,6 @@ QVBoxLayout *tightColumn(QWidget *owner, int spacing)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     return column;
-}
-
-QLabel *plainLabel(const QString &text, int pixelSize, const QColor &colour, QWidget *parent,
-                   QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(pixelSize, weight), colour);
-    return label;
 }
 
 QPushButton *textButton(const QString &text, int pixelSize, const QColor &colour, QWidget *parent,
@@ -181,10 +173,10 @@ QWidget *LoginScreen::buildLogoHeader()
     logo->setGraphicsEffect(shadow);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    column->addWidget(plainLabel(QStringLiteral("Lumeron"), 28, Theme::onAccent, header, QFont::Bold), 0,
+    column->addWidget(plainLabel(QStringLiteral("Lumeron"), Theme::font(28, QFont::Bold), Theme::onAccent, header), 0,
                       Qt::AlignHCenter);
     column->addSpacing(4);
-    column->addWidget(plainLabel(QStringLiteral("专业缠论技术分析平台"), 13, Theme::textSecondary, header), 0,
+    column->addWidget(plainLabel(QStringLiteral("专业缠论技术分析平台"), Theme::font(13), Theme::textSecondary, header), 0,
                       Qt::AlignHCenter);
     return header;
 }
@@ -214,12 +206,12 @@ QWidget *LoginScreen::buildFooter()
     auto *consent = new QHBoxLayout;
     consent->setSpacing(0);
     consent->addStretch();
-    consent->addWidget(plainLabel(QStringLiteral("登录即代表您同意"), 12, Theme::textDim, footer));
+    consent->addWidget(plainLabel(QStringLiteral("登录即代表您同意"), Theme::font(12), Theme::textDim, footer));
     auto *agreement = textButton(QStringLiteral("《服务协议》"), 12, Theme::accent, footer, false, true);
     agreement->setObjectName(QStringLiteral("agreementLink"));
     connect(agreement, &QPushButton::clicked, this, [this] { open(QStringLiteral("/agreement")); });
     consent->addWidget(agreement);
-    consent->addWidget(plainLabel(QStringLiteral("与"), 12, Theme::textDim, footer));
+    consent->addWidget(plainLabel(QStringLiteral("与"), Theme::font(12), Theme::textDim, footer));
     auto *privacy = textButton(QStringLiteral("《隐私政策》"), 12, Theme::accent, footer, false, true);
     privacy->setObjectName(QStringLiteral("privacyLink"));
     connect(privacy, &QPushButton::clicked, this, [this] { open(QStringLiteral("/privacy")); });
@@ -227,7 +219,7 @@ QWidget *LoginScreen::buildFooter()
     consent->addStretch();
     column->addLayout(consent);
 
-    auto *version = plainLabel(QStringLiteral("版本 v" LUMERON_VERSION), 12, Theme::textDim, footer);
+    auto *version = plainLabel(QStringLiteral("版本 v" LUMERON_VERSION), Theme::font(12), Theme::textDim, footer);
     version->setObjectName(QStringLiteral("versionLine"));
     column->addWidget(version, 0, Qt::AlignHCenter);
     return footer;

@@ -8,6 +8,7 @@
 #include "core/session/UserSession.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/PageAppBar.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/PullToRefresh.h"
 #include "core/ui/Theme.h"
@@ -34,14 +35,6 @@ namespace {
 constexpr int padding = 16;
 const QColor gold{0xFF, 0xD7, 0x00};
 const QString tag = QStringLiteral("[ranking] ");
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
 
 // A rounded card of the theme's card colour around its layout.
 class Card : public QWidget {

@@ -7,13 +7,13 @@
 #include "core/ui/LinkButton.h"
 #include "core/ui/PageAppBar.h"
 #include "core/ui/PasswordToggle.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "screens/register/SmsCodeButton.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -86,10 +86,7 @@ void SmsFormScreen::addSmsCodeRow()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *label = new QLabel(QStringLiteral("短信验证码"), block);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(13, QFont::Medium), Theme::textSecondary);
-    column->addWidget(label);
+    column->addWidget(plainLabel(QStringLiteral("短信验证码"), Theme::font(13, QFont::Medium), Theme::textSecondary, block));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -122,10 +119,7 @@ void SmsFormScreen::addBackLine(const QString &question)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addStretch();
-    auto *text = new QLabel(question, line);
-    text->setTextFormat(Qt::PlainText);
-    Theme::applyText(text, Theme::font(14), Theme::textSecondary);
-    row->addWidget(text);
+    row->addWidget(plainLabel(question, Theme::font(14), Theme::textSecondary, line));
     auto *link = new LinkButton(QStringLiteral("去登录"), 14, line);
     link->setObjectName(QStringLiteral("backToLoginLink"));
     connect(link, &QPushButton::clicked, this, [this] { goBackFrom(this); });

@@ -1,6 +1,7 @@
 #include "screens/texts/LegalTextPage.h"
 
 #include "core/ui/PageAppBar.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
@@ -58,11 +59,9 @@ LegalTextPage::LegalTextPage(const LegalText &text, QWidget *parent)
 QLabel *LegalTextPage::addLabel(const QString &text, int pixelSize, const QColor &colour, QFont::Weight weight,
                                 QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, Theme::font(pixelSize, weight), colour, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    Theme::applyText(label, Theme::font(pixelSize, weight), colour);
     m_labels.append(label);
     return label;
 }
