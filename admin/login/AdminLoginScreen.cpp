@@ -14,6 +14,7 @@
 #include "core/ui/PasswordToggle.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 
@@ -50,11 +51,7 @@ AdminLoginScreen::AdminLoginScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(new CenteredFormBox(buildForm()));
 
     auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    setScrollContent(scroll, content);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "core/link/SocketService.h"
 #include "core/base/Spawn.h"
 #include "core/storage/StorageService.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
@@ -87,11 +88,7 @@ LoginScreen::LoginScreen(LoginAction login, QWidget *parent) : QWidget(parent), 
     column->addWidget(new CenteredFormBox(buildForm()));
 
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    setScrollContent(scroll, content);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/PullToRefresh.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/ui/WidgetSnapshot.h"
@@ -88,12 +89,8 @@ RankingScreen::RankingScreen(QWidget *parent)
     m_rowsColumn->setSpacing(10);
     column->addLayout(m_rowsColumn);
     column->addStretch();
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
+    setScrollContent(m_list, content);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setWidget(content);
-    m_list->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     m_body->addWidget(m_list);
     auto *pull = new PullToRefresh(m_list);
     connect(pull, &PullToRefresh::pulled, this, [this] {

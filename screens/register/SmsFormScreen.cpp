@@ -9,6 +9,7 @@
 #include "core/ui/PasswordToggle.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "screens/register/SmsCodeButton.h"
@@ -37,12 +38,8 @@ SmsFormScreen::SmsFormScreen(const QString &title, QWidget *parent)
     padded->addStretch();
 
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    setScrollContent(scroll, content);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

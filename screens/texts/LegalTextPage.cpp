@@ -2,6 +2,7 @@
 
 #include "core/ui/PageAppBar.h"
 #include "core/ui/PlainLabel.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
@@ -42,12 +43,8 @@ LegalTextPage::LegalTextPage(const LegalText &text, QWidget *parent)
     column->addStretch();
 
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    setScrollContent(scroll, content);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
