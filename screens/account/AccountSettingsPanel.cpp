@@ -17,6 +17,7 @@
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "screens/register/SmsCodeButton.h"
+#include "screens/register/SmsCodeRow.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -175,17 +176,11 @@ QWidget *AccountSettingsPanel::buildPasswordTab()
     m_phoneLine->setObjectName(QStringLiteral("phoneLine"));
     column->addWidget(m_phoneLine);
 
-    auto *codeRow = new QHBoxLayout;
-    codeRow->setSpacing(12);
-    m_smsCode = inputField(QStringLiteral("短信验证码"), tab);
-    m_smsCode->setObjectName(QStringLiteral("smsCodeField"));
-    m_smsCode->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_smsCode->setMaxLength(6);
-    codeRow->addWidget(m_smsCode, 1);
-    m_smsButton = new SmsCodeButton(QStringLiteral("发送验证码"), tab);
+    auto *codeRow = new SmsCodeRow(QStringLiteral("短信验证码"), QStringLiteral("发送验证码"), tab);
+    m_smsCode = codeRow->field();
+    m_smsButton = codeRow->button();
     connect(m_smsButton, &QPushButton::clicked, this, [this] { spawn(sendCode(), tag + QStringLiteral("sms: ")); });
-    codeRow->addWidget(m_smsButton);
-    column->addLayout(codeRow);
+    column->addWidget(codeRow);
 
     m_newPassword = passwordField(QStringLiteral("新密码（至少6位）"), tab);
     m_newPassword->setObjectName(QStringLiteral("newPasswordField"));

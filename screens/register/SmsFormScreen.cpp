@@ -13,6 +13,7 @@
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "screens/register/SmsCodeButton.h"
+#include "screens/register/SmsCodeRow.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -21,7 +22,6 @@
 namespace {
 constexpr int sidePadding = 20;
 constexpr int maxPasswordLength = 100;
-constexpr int smsCodeLength = 6;
 } // namespace
 
 SmsFormScreen::SmsFormScreen(const QString &title, QWidget *parent)
@@ -85,20 +85,11 @@ void SmsFormScreen::addSmsCodeRow()
     column->setSpacing(8);
     column->addWidget(plainLabel(QStringLiteral("短信验证码"), Theme::font(13, QFont::Medium), Theme::textSecondary, block));
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_smsCode = new QLineEdit(block);
-    m_smsCode->setObjectName(QStringLiteral("smsCodeField"));
-    m_smsCode->setPlaceholderText(QStringLiteral("验证码"));
-    m_smsCode->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_smsCode->setMaxLength(smsCodeLength);
-    m_smsCode->setFont(Theme::font(Theme::TextRole::bodyLarge));
-    m_smsCode->setMinimumHeight(SmsCodeButton::buttonHeight);
-    row->addWidget(m_smsCode, 1);
-    m_smsButton = new SmsCodeButton(QStringLiteral("获取验证码"), block);
+    auto *row = new SmsCodeRow(QStringLiteral("验证码"), QStringLiteral("获取验证码"), block);
+    m_smsCode = row->field();
+    m_smsButton = row->button();
     connect(m_smsButton, &QPushButton::clicked, this, [this] { spawn(requestSmsCode(), QStringLiteral("[register] sms: ")); });
-    row->addWidget(m_smsButton);
-    column->addLayout(row);
+    column->addWidget(row);
     addField(block);
 }
 
