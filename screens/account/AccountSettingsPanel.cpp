@@ -10,6 +10,7 @@
 #include "core/session/UserSession.h"
 #include "core/ui/BottomSheet.h"
 #include "core/ui/ConfirmDialog.h"
+#include "core/ui/FieldEnd.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/PasswordToggle.h"
 #include "core/ui/PlainLabel.h"
@@ -56,11 +57,7 @@ QLineEdit *passwordField(const QString &hint, QWidget *parent)
     field->setMaxLength(100);
     auto *toggle = new PasswordToggle(field);
     toggle->attach(field);
-    auto *inside = new QHBoxLayout(field);
-    inside->setContentsMargins(0, 0, 8, 0);
-    inside->addStretch();
-    inside->addWidget(toggle);
-    field->setTextMargins(0, 0, toggle->sizeHint().width() + 8, 0);
+    placeAtFieldEnd(field, toggle);
     return field;
 }
 
