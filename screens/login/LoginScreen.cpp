@@ -18,6 +18,7 @@
 #include "core/ui/CaptchaRow.h"
 #include "core/ui/PasswordToggle.h"
 #include "core/base/PhoneNumber.h"
+#include "screens/login/AccountFields.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -106,24 +107,14 @@ QWidget *LoginScreen::buildForm()
     column->addWidget(buildLogoHeader());
     column->addSpacing(40);
 
-    auto *phone = new LabeledTextField({.label = QStringLiteral("手机号"),
-                                        .hint = QStringLiteral("输入11位手机号"),
-                                        .keyboard = Qt::ImhDigitsOnly,
-                                        .maxLength = 11},
-                                       form);
+    LabeledTextField *phone = newPhoneField(form);
     m_phone = phone->field();
     column->addWidget(phone);
     column->addSpacing(16);
 
-    m_toggle = new PasswordToggle;
-    auto *password = new LabeledTextField({.label = QStringLiteral("密码"),
-                                           .hint = QStringLiteral("请输入密码"),
-                                           .obscure = true,
-                                           .maxLength = 100,
-                                           .trailing = m_toggle},
-                                          form);
+    LabeledTextField *password = newPasswordField(QStringLiteral("密码"), QStringLiteral("请输入密码"), form);
     m_password = password->field();
-    m_toggle->attach(m_password);
+    m_toggle = static_cast<PasswordToggle *>(password->trailing());
     column->addWidget(password);
     column->addSpacing(16);
 

@@ -6,12 +6,12 @@
 #include "core/ui/LabeledTextField.h"
 #include "core/ui/LinkButton.h"
 #include "core/ui/PageAppBar.h"
-#include "core/ui/PasswordToggle.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
+#include "screens/login/AccountFields.h"
 #include "screens/register/SmsCodeButton.h"
 #include "screens/register/SmsCodeRow.h"
 
@@ -21,7 +21,6 @@
 
 namespace {
 constexpr int sidePadding = 20;
-constexpr int maxPasswordLength = 100;
 } // namespace
 
 SmsFormScreen::SmsFormScreen(const QString &title, QWidget *parent)
@@ -57,11 +56,7 @@ void SmsFormScreen::addField(QWidget *field, int gapAbove)
 
 void SmsFormScreen::addPhoneField()
 {
-    auto *phone = new LabeledTextField({.label = QStringLiteral("手机号"),
-                                        .hint = QStringLiteral("输入11位手机号"),
-                                        .keyboard = Qt::ImhDigitsOnly,
-                                        .maxLength = 11},
-                                       m_form);
+    LabeledTextField *phone = newPhoneField(m_form);
     m_phone = phone->field();
     m_phone->setObjectName(QStringLiteral("phoneField"));
     addField(phone);
@@ -69,10 +64,7 @@ void SmsFormScreen::addPhoneField()
 
 QLineEdit *SmsFormScreen::addPasswordField(const QString &label, const QString &hint)
 {
-    auto *toggle = new PasswordToggle;
-    auto *field = new LabeledTextField(
-        {.label = label, .hint = hint, .obscure = true, .maxLength = maxPasswordLength, .trailing = toggle}, m_form);
-    toggle->attach(field->field());
+    LabeledTextField *field = newPasswordField(label, hint, m_form);
     addField(field);
     return field->field();
 }
