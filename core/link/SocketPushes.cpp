@@ -125,14 +125,20 @@ bool SocketService::routeChartPush(const NetSocketMessage &envelope, bool fromDa
     const QString tag = fromDataChannel ? QStringLiteral("[socket-data]") : QStringLiteral("[socket]");
     try {
         if (action.startsWith(QLatin1String("LastChangedKLine"))) {
-            m_chartMerger->bufferLastChangedKLine(action, body, envelope.Code);
+            if (envelope.chartPayload)
+                m_chartMerger->bufferLastChangedKLine(action, envelope.chartPayload, envelope.Code);
+            else
+                m_chartMerger->bufferLastChangedKLine(action, body, envelope.Code);
             return true;
         }
         const QStringList parts = action.split(u'-');
         // A full bar list makes an older buffered increment of the same level stale.
         if (fromDataChannel && action.startsWith(QLatin1String("AllChanBars")) && parts.size() >= 2)
             m_chartMerger->dropBufferedBars(envelope.Code, parts.at(1));
-        m_chartStore->applyChartPush(action, body, envelope.Code);
+        if (envelope.chartPayload)
+            m_chartStore->applyChartPush(action, *envelope.chartPayload, envelope.Code);
+        else
+            m_chartStore->applyChartPush(action, body, envelope.Code);
     } catch (const std::exception &e) {
         logLine(tag + QStringLiteral(" chart push error (") + action + QStringLiteral("): ") + errorText(e));
     }
