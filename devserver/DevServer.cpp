@@ -36,6 +36,9 @@ bool DevServer::listen(quint16 port)
     if (!m_storage.isListening() && !m_storage.listen())
         return false;
     m_port = m_tcp->serverPort();
+    // Their seeded addresses name the storage's port.
+    m_broadcasts.seed();
+    m_videos.seed();
     return true;
 }
 
@@ -91,6 +94,8 @@ void DevServer::installDefaultHandlers()
     installStockSearchHandlers(*this);
     m_uploads.install(*this);
     m_messages.install(*this);
+    m_broadcasts.install(*this);
+    m_videos.install(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -56,6 +56,15 @@ enum class LineIcon {
     trash,
     trending, // a rising zigzag with an arrow head
     videoLibrary, // stacked frames with a play mark
+    // The broadcasts and the videos.
+    camera,
+    errorCircle, // an exclamation mark in a ring
+    eye,
+    heart,       // outlined
+    heartFilled,
+    pause,       // two bars
+    play,        // a filled triangle
+    thumbUp,
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);
