@@ -41,7 +41,8 @@ QVariantMap VideoPlayerPlugin::create(const QString &url)
     QObject::connect(entry->player, &QMediaPlayer::durationChanged, entry->notifier, notify);
     QObject::connect(entry->player, &QMediaPlayer::playbackStateChanged, entry->notifier, notify);
     QObject::connect(entry->player, &QMediaPlayer::mediaStatusChanged, entry->notifier, notify);
-    QObject::connect(entry->view->sink(), &QVideoSink::videoSizeChanged, entry->notifier, notify);
+    // Queued: the sink holds its lock while it announces a new size, and asking its size then deadlocks.
+    QObject::connect(entry->view->sink(), &QVideoSink::videoSizeChanged, entry->notifier, notify, Qt::QueuedConnection);
     QObject::connect(entry->player, &QMediaPlayer::mediaStatusChanged, entry->player, [weak](QMediaPlayer::MediaStatus status) {
         auto p = weak.lock();
         if (p && (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)) {
@@ -89,7 +90,7 @@ void VideoPlayerPlugin::dispose(qint64 id)
 
 QVariantMap VideoPlayerPlugin::stateOf(const Player &p)
 {
-    const QSize size = p.view ? p.view->sink()->videoSize() : QSize();
+    const QSize size = p.view ? p.view->lastFrame().size() : QSize();
     return QVariantMap{
         {QStringLiteral("initialized"), p.initialized},
         {QStringLiteral("playing"), p.player->playbackState() == QMediaPlayer::PlayingState},
