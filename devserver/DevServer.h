@@ -5,6 +5,7 @@
 #include "devserver/DevConnection.h"
 #include "devserver/DevMessages.h"
 #include "devserver/DevObjectStorage.h"
+#include "devserver/DevRegistration.h"
 #include "devserver/DevOperators.h"
 #include "devserver/DevUploads.h"
 #include "devserver/DevVideos.h"
@@ -68,6 +69,8 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    // SMS codes, "Reg" and the invitation rule.
+    DevRegistration &registration() { return m_registration; }
     DevOperators &operators() { return m_operators; }
     // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
     DevObjectStorage &storage() { return m_storage; }
@@ -100,6 +103,7 @@ private:
     QList<QPointer<QTcpSocket>> m_links;
     bool m_frozen = false;
     DevSessions m_sessions;
+    DevRegistration m_registration;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;
     DevObjectStorage m_storage;

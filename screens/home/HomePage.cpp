@@ -20,6 +20,7 @@
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
 #include "screens/broadcasts/MarketBroadcastScreen.h"
+#include "screens/account/AccountSettingsPanel.h"
 #include "screens/home/AlertBell.h"
 #include "screens/home/ConnectionLight.h"
 #include "screens/home/HomeMenu.h"
@@ -540,7 +541,7 @@ void HomePage::showAlertListDialog(bool triggered)
 
 void HomePage::openAccountSettings()
 {
-    // The account settings sheet opens here once it exists.
+    AccountSettingsPanel::open(this);
 }
 
 void HomePage::openMarketBroadcasts()
