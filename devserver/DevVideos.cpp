@@ -33,8 +33,6 @@ bool signedIn(DevSessions &sessions, DevConnection &connection, const NetSocketM
 void DevVideos::seed()
 {
     m_videos.clear();
-    if (!m_storage.hasObject(clipKey))
-        m_storage.putObject(clipKey, DevVideoClip::bytes());
     for (int i = 0; i < seededCount; ++i) {
         Video v;
         v.vid = seededCount - i; // newest first
@@ -51,6 +49,12 @@ void DevVideos::seed()
     }
     m_videos[2].cover.reset();
     m_videos[4].videoId.reset();
+}
+
+void DevVideos::storeClip()
+{
+    if (!m_storage.hasObject(clipKey))
+        m_storage.putObject(clipKey, DevVideoClip::bytes());
 }
 
 QString DevVideos::clipUrl() const
@@ -124,6 +128,7 @@ void DevVideos::url(DevConnection &connection, const NetSocketMessage &request)
     for (Video &v : m_videos) {
         if (!videoId.isEmpty() && v.videoId == videoId) {
             ++v.playCount;
+            storeClip();
             address = clipUrl();
         }
     }

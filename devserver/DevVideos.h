@@ -37,8 +37,10 @@ public:
     }
 
     void install(DevServer &server);
-    // The videos, their covers and the clip; called once the storage listens.
+    // The videos and their covers; called once the storage listens.
     void seed();
+    // Makes the clip and stores it (at the program's start; else at the first play).
+    void storeClip();
 
     QList<Video> &videos() { return m_videos; }
     const Video *find(qint64 vid) const;
