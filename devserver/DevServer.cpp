@@ -41,6 +41,9 @@ bool DevServer::listen(quint16 port)
     if (!m_storage.isListening() && !m_storage.listen())
         return false;
     m_port = m_tcp->serverPort();
+    // Their seeded addresses name the storage's port.
+    m_broadcasts.seed();
+    m_videos.seed();
     return true;
 }
 
@@ -96,6 +99,8 @@ void DevServer::installDefaultHandlers()
     installStockSearchHandlers(*this);
     m_uploads.install(*this);
     m_messages.install(*this);
+    m_broadcasts.install(*this);
+    m_videos.install(*this);
     m_registration.install(*this);
     installAccountSettingsHandlers(*this);
     installRankingHandler(*this);

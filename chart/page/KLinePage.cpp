@@ -30,12 +30,15 @@
 #include "core/base/Spawn.h"
 #include "core/base/StockCode.h"
 #include "core/storage/StorageService.h"
+#include "core/ui/LineIcon.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WindowOverlay.h"
 #include "core/base/Timings.h"
 
 #include <QJsonObject>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -90,6 +93,21 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     // Filled by the signal panel; kept in place under the chart.
     m_signalPanel = new QWidget(this);
     m_signalPanel->setObjectName(QStringLiteral("signalPanel"));
+    {
+        // Until the panel's rows land, it holds the broadcasts entry at its right end.
+        auto *row = new QHBoxLayout(m_signalPanel);
+        row->setContentsMargins(12, 4, 12, 4);
+        row->addStretch(1);
+        auto *broadcasts = new QPushButton(lineIcon(LineIcon::speaker, Theme::accent, 16), QStringLiteral("大盘播报"), m_signalPanel);
+        broadcasts->setObjectName(QStringLiteral("broadcastButton"));
+        broadcasts->setFlat(true);
+        broadcasts->setCursor(Qt::PointingHandCursor);
+        broadcasts->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(Theme::accent.name()));
+        connect(broadcasts, &QPushButton::clicked, this, [this] {
+            guarded(failed(QStringLiteral("broadcasts")), [this] { m_sources.openMarketBroadcasts(); });
+        });
+        row->addWidget(broadcasts);
+    }
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

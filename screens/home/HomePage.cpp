@@ -19,6 +19,7 @@
 #include "core/base/Timings.h"
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
+#include "screens/broadcasts/MarketBroadcastScreen.h"
 #include "screens/account/AccountSettingsPanel.h"
 #include "screens/home/AlertBell.h"
 #include "screens/home/ConnectionLight.h"
@@ -545,5 +546,5 @@ void HomePage::openAccountSettings()
 
 void HomePage::openMarketBroadcasts()
 {
-    // The market broadcasts open here once they exist.
+    ::openMarketBroadcasts(context().get<Router>());
 }
