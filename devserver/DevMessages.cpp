@@ -3,6 +3,7 @@
 #include "core/base/OrderedJson.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevObjectStorage.h"
+#include "devserver/DevPictures.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevSessions.h"
 
@@ -18,42 +19,6 @@ namespace {
 QString dateText(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// A small chart-like picture: a gradient, a grid and a zigzag, no text.
-QByteArray picture(int seed, QColor tone)
-{
-    QImage image(640, 400, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient sky(0, 0, 0, 400);
-    sky.setColorAt(0, tone.darker(300));
-    sky.setColorAt(1, QColor(0x05, 0x0B, 0x14));
-    p.fillRect(image.rect(), sky);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    for (int x = 0; x < 640; x += 64)
-        p.drawLine(x, 0, x, 400);
-    for (int y = 0; y < 400; y += 50)
-        p.drawLine(0, y, 640, y);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath line;
-    for (int i = 0; i <= 16; ++i) {
-        const double y = 200 + 120 * std::sin(i * 0.7 + seed) * ((i % 2) ? 0.6 : 1.0);
-        if (i == 0)
-            line.moveTo(0, y);
-        else
-            line.lineTo(i * 40, y);
-    }
-    p.setPen(QPen(tone, 4));
-    p.drawPath(line);
-    p.setBrush(QColor(tone.red(), tone.green(), tone.blue(), 60));
-    p.setPen(QPen(tone.lighter(130), 2));
-    p.drawRect(QRectF(200 + seed * 20, 140, 180, 110));
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 QJsonObject bodyObject(const NetSocketMessage &request)
@@ -77,9 +42,9 @@ void DevMessages::install(DevServer &server)
 
 void DevMessages::seed(const QString &phone)
 {
-    m_storage.putObject(QStringLiteral("seed/question-1.png"), picture(0, QColor(0x21, 0x96, 0xF3)));
-    m_storage.putObject(QStringLiteral("seed/question-2.png"), picture(2, QColor(0xEF, 0x44, 0x44)));
-    m_storage.putObject(answerPicture.mid(1), picture(4, QColor(0x00, 0xC8, 0x53)));
+    m_storage.putObject(QStringLiteral("seed/question-1.png"), devChartPicture(0, QColor(0x21, 0x96, 0xF3)));
+    m_storage.putObject(QStringLiteral("seed/question-2.png"), devChartPicture(2, QColor(0xEF, 0x44, 0x44)));
+    m_storage.putObject(answerPicture.mid(1), devChartPicture(4, QColor(0x00, 0xC8, 0x53)));
     Question q;
     q.id = m_nextQuestion++;
     q.phone = phone;

@@ -41,6 +41,9 @@ bool DevServer::listen(quint16 port)
     if (!m_storage.isListening() && !m_storage.listen())
         return false;
     m_port = m_tcp->serverPort();
+    // Their seeded addresses name the storage's port.
+    m_broadcasts.seed();
+    m_videos.seed();
     return true;
 }
 
@@ -97,6 +100,8 @@ void DevServer::installDefaultHandlers()
     m_aiAnalysis.install(*this);
     m_uploads.install(*this);
     m_messages.install(*this);
+    m_broadcasts.install(*this);
+    m_videos.install(*this);
     m_registration.install(*this);
     installAccountSettingsHandlers(*this);
     installRankingHandler(*this);

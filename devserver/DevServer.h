@@ -2,12 +2,14 @@
 
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevAiAnalysis.h"
+#include "devserver/DevBroadcasts.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevMessages.h"
 #include "devserver/DevObjectStorage.h"
 #include "devserver/DevRegistration.h"
 #include "devserver/DevOperators.h"
 #include "devserver/DevUploads.h"
+#include "devserver/DevVideos.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -78,6 +80,9 @@ public:
     DevObjectStorage &storage() { return m_storage; }
     DevUploads &uploads() { return m_uploads; }
     DevMessages &messages() { return m_messages; }
+    // The market broadcasts and the published videos the users see.
+    DevBroadcasts &broadcasts() { return m_broadcasts; }
+    DevVideos &videos() { return m_videos; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -109,6 +114,8 @@ private:
     DevObjectStorage m_storage;
     DevUploads m_uploads{m_storage, m_sessions, m_operators};
     DevMessages m_messages{m_sessions, m_storage};
+    DevBroadcasts m_broadcasts{m_sessions, m_storage};
+    DevVideos m_videos{m_sessions, m_storage, m_uploads};
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

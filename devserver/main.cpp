@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
         return 1;
     }
+    server.videos().storeClip();
     QuoteHttpServer quotes;
     if (!quotes.listen(quint16(*quotePort))) {
         std::fprintf(stderr, "cannot listen on quote port %u\n", *quotePort);

@@ -1,11 +1,12 @@
 #include "host/VideoPlayerPlugin.h"
 
+#include "core/storage/ChannelNotifier.h"
 #include "host/PluginSupport.h"
+#include "host/VideoFrameView.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 VideoPlayerPlugin::~VideoPlayerPlugin()
 {
@@ -26,11 +27,22 @@ QVariantMap VideoPlayerPlugin::create(const QString &url)
     auto entry = std::make_shared<Player>();
     entry->player = new QMediaPlayer;
     entry->audio = new QAudioOutput(entry->player);
-    entry->view = new QVideoWidget;
+    entry->view = new VideoFrameView;
+    entry->notifier = new ChannelNotifier(entry->player);
     entry->player->setAudioOutput(entry->audio);
-    entry->player->setVideoOutput(entry->view.data());
+    entry->player->setVideoOutput(entry->view->sink());
 
     std::weak_ptr<Player> weak = entry;
+    const auto notify = [weak] {
+        if (auto p = weak.lock())
+            emit p->notifier->changed(stateOf(*p));
+    };
+    QObject::connect(entry->player, &QMediaPlayer::positionChanged, entry->notifier, notify);
+    QObject::connect(entry->player, &QMediaPlayer::durationChanged, entry->notifier, notify);
+    QObject::connect(entry->player, &QMediaPlayer::playbackStateChanged, entry->notifier, notify);
+    QObject::connect(entry->player, &QMediaPlayer::mediaStatusChanged, entry->notifier, notify);
+    // Queued: the sink holds its lock while it announces a new size, and asking its size then deadlocks.
+    QObject::connect(entry->view->sink(), &QVideoSink::videoSizeChanged, entry->notifier, notify, Qt::QueuedConnection);
     QObject::connect(entry->player, &QMediaPlayer::mediaStatusChanged, entry->player, [weak](QMediaPlayer::MediaStatus status) {
         auto p = weak.lock();
         if (p && (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)) {
@@ -48,7 +60,9 @@ QVariantMap VideoPlayerPlugin::create(const QString &url)
 
     const qint64 id = m_nextId++;
     m_players.insert(id, entry);
-    return {{QStringLiteral("id"), id}, {QStringLiteral("view"), QVariant::fromValue<QObject *>(entry->view.data())}};
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("view"), QVariant::fromValue<QObject *>(entry->view.data())},
+            {QStringLiteral("notifier"), QVariant::fromValue<QObject *>(entry->notifier)}};
 }
 
 VideoPlayerPlugin::Player &VideoPlayerPlugin::find(const QVariantMap &args)
@@ -65,10 +79,27 @@ void VideoPlayerPlugin::dispose(qint64 id)
     if (!entry)
         return;
     entry->ready.setError(std::make_exception_ptr(AppError(QStringLiteral("Video player disposed"))));
+    // No notice after dispose: the screen has let the player go.
+    entry->notifier->disconnect();
+    entry->player->disconnect();
     entry->player->stop();
     entry->player->deleteLater();
     if (entry->view)
         entry->view->deleteLater();
+}
+
+QVariantMap VideoPlayerPlugin::stateOf(const Player &p)
+{
+    const QSize size = p.view ? p.view->lastFrame().size() : QSize();
+    return QVariantMap{
+        {QStringLiteral("initialized"), p.initialized},
+        {QStringLiteral("playing"), p.player->playbackState() == QMediaPlayer::PlayingState},
+        {QStringLiteral("positionMs"), p.player->position()},
+        {QStringLiteral("durationMs"), p.player->duration()},
+        {QStringLiteral("width"), size.width()},
+        {QStringLiteral("height"), size.height()},
+        {QStringLiteral("error"), p.player->errorString()},
+    };
 }
 
 QCoro::Task<QVariant> VideoPlayerPlugin::handle(std::shared_ptr<VideoPlayerPlugin> self, QString method, QVariantMap args)
@@ -94,16 +125,7 @@ QCoro::Task<QVariant> VideoPlayerPlugin::handle(std::shared_ptr<VideoPlayerPlugi
     } else if (method == QLatin1String("setLooping")) {
         p.player->setLoops(args.value(QStringLiteral("looping")).toBool() ? QMediaPlayer::Infinite : QMediaPlayer::Once);
     } else if (method == QLatin1String("state")) {
-        const QSize size = p.view ? p.view->videoSink()->videoSize() : QSize();
-        co_return QVariantMap{
-            {QStringLiteral("initialized"), p.initialized},
-            {QStringLiteral("playing"), p.player->playbackState() == QMediaPlayer::PlayingState},
-            {QStringLiteral("positionMs"), p.player->position()},
-            {QStringLiteral("durationMs"), p.player->duration()},
-            {QStringLiteral("width"), size.width()},
-            {QStringLiteral("height"), size.height()},
-            {QStringLiteral("error"), p.player->errorString()},
-        };
+        co_return stateOf(p);
     } else {
         throw unknownMethod(channels::videoPlayer, method);
     }

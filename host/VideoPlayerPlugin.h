@@ -7,13 +7,17 @@
 #include <QPointer>
 #include <memory>
 
+class ChannelNotifier;
 class QAudioOutput;
 class QMediaPlayer;
-class QVideoWidget;
+class VideoFrameView;
 
 // Network video players by id, for the video screens.
-//   "create" {url} → {id, view}: view is the QVideoWidget (a QObject*) that
-//       the screen puts into its layout; only absolute http(s) addresses.
+//   "create" {url} → {id, view, notifier}: view is the picture widget (a
+//       QObject*) that the screen puts into its layout; notifier a
+//       ChannelNotifier that emits the new "state" on every change of
+//       position, playing state, duration, size or status, until "dispose".
+//       Only absolute http(s) addresses.
 //   "initialize" {id}: waits until the video is loaded; a failure is an AppError.
 //   "play", "pause" {id}; "seekTo" {id, seconds}; "setLooping" {id, looping}
 //   "state" {id} → {initialized, playing, positionMs, durationMs, width, height, error}
@@ -29,7 +33,8 @@ private:
     struct Player {
         QMediaPlayer *player = nullptr;
         QAudioOutput *audio = nullptr;
-        QPointer<QVideoWidget> view;
+        QPointer<VideoFrameView> view;
+        ChannelNotifier *notifier = nullptr; // a child of the player
         SharedDone ready;
         bool initialized = false;
     };
@@ -37,6 +42,7 @@ private:
     QVariantMap create(const QString &url);
     Player &find(const QVariantMap &args);
     void dispose(qint64 id);
+    static QVariantMap stateOf(const Player &p);
 
     QHash<qint64, std::shared_ptr<Player>> m_players;
     qint64 m_nextId = 1;

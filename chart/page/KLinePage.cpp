@@ -31,12 +31,15 @@
 #include "core/base/Spawn.h"
 #include "core/base/StockCode.h"
 #include "core/storage/StorageService.h"
+#include "core/ui/LineIcon.h"
 #include "core/ui/Theme.h"
 #include "core/ui/WindowOverlay.h"
 #include "core/base/Timings.h"
 
 #include <QJsonObject>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -116,7 +119,7 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     m_overlays->onAlertSwitch = [this] { openStockAlertDialog(); };
     connect(m_signalPanel, &SignalPanel::aiPressed, this, [this] { guarded(failed(QStringLiteral("AI page")), [this] { openAiPage(); }); });
     connect(m_signalPanel, &SignalPanel::broadcastsPressed, this, [this] {
-        guarded(failed(QStringLiteral("broadcasts")), [this] { m_sources.openMarketBroadcasts(this); });
+        guarded(failed(QStringLiteral("broadcasts")), [this] { m_sources.openMarketBroadcasts(); });
     });
 
     m_alertDrag = new KLineAlertDrag(

@@ -8,10 +8,10 @@
 
 // What the K-line page reads from the user screens, which the chart code does
 // not include: the watchlist in its order (the stock switcher) and whether
-// the market trades now (the quote refresh), and the market broadcasts that
-// the signal panel opens over the page.
+// the market trades now (the quote refresh); the opener of the market
+// broadcasts (the signal panel's "大盘播报").
 struct KLinePageSources {
     std::function<QList<WatchStock>()> watchlist = [] { return QList<WatchStock>(); };
     std::function<bool()> isTradingHours = [] { return false; };
-    std::function<void(QWidget *context)> openMarketBroadcasts = [](QWidget *) {};
+    std::function<void()> openMarketBroadcasts = [] {};
 };

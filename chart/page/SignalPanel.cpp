@@ -62,7 +62,7 @@ SignalPanel::SignalPanel(QWidget *parent) : QWidget(parent)
     m_trendMark = divergenceBadge(QStringLiteral("trendMark"), QStringLiteral("趋势✓"), this);
     m_priceMark = divergenceBadge(QStringLiteral("priceMark"), QStringLiteral("价格✓"), this);
     m_noDivergence = mutedLabel(QStringLiteral("无"), this);
-    m_broadcasts = linkButton(QStringLiteral("broadcastsButton"), LineIcon::speaker, QStringLiteral("大盘播报"), this);
+    m_broadcasts = linkButton(QStringLiteral("broadcastButton"), LineIcon::speaker, QStringLiteral("大盘播报"), this);
 
     m_grid = new LineLimitedLabel(gridLines, this);
     m_grid->setObjectName(QStringLiteral("gridText"));

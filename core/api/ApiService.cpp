@@ -44,6 +44,33 @@ QCoro::Task<MessageThread> fetchDetail(SocketService &socket, qint64 questionId)
     co_return MessageThread::fromJson(body.isObject() ? body.toObject() : QJsonObject(), questionId);
 }
 
+QCoro::Task<QList<VideoItem>> fetchVideos(SocketService &socket, int page)
+{
+    const OrderedJson body = OrderedJson().add(u"page", qint64(page)).add(u"pageSize", qint64(ApiService::videoPageSize));
+    const NetSocketMessage reply =
+        co_await requestOrFail(socket, jsonTextRequest(QStringLiteral("UserGetVideos"), body), QStringLiteral("获取视频列表失败"));
+    co_return parseVideoPage(replyBody(reply));
+}
+
+QCoro::Task<qint64> sendVideoLike(SocketService &socket, qint64 vid)
+{
+    const NetSocketMessage reply = co_await requestOrFail(
+        socket, jsonTextRequest(QStringLiteral("UserLikeVideo"), OrderedJson().add(u"vid", vid)), QStringLiteral("点赞失败"));
+    const QJsonValue body = replyBody(reply);
+    co_return body.isObject() ? jsonField::readInteger(body.toObject(), QLatin1String("good")) : 0;
+}
+
+QCoro::Task<std::optional<QString>> fetchVideoUrl(SocketService &socket, QString videoId)
+{
+    const NetSocketMessage reply = co_await requestOrFail(
+        socket, jsonTextRequest(QStringLiteral("UserGetVideoUrl"), OrderedJson().add(u"videoId", videoId)),
+        QStringLiteral("获取播放地址失败"));
+    const QJsonValue body = replyBody(reply);
+    if (!body.isObject())
+        co_return std::nullopt;
+    co_return jsonField::readOptionalText(body.toObject(), QLatin1String("url"));
+}
+
 QCoro::Task<bool> sendAndConfirm(SocketService &socket, NetSocketMessage request, QString fallback)
 {
     co_await requestOrFail(socket, std::move(request), std::move(fallback));
@@ -78,4 +105,26 @@ QCoro::Task<bool> ApiService::sendReply(qint64 questionId, QString content, QStr
                                  .add(u"imgs", addresses.join(QLatin1Char(',')));
     return logged("sendReply", sendAndConfirm(m_socket, jsonTextRequest(QStringLiteral("UserSendReply"), body),
                                               QStringLiteral("回复失败")));
+}
+
+QCoro::Task<bool> ApiService::likeBroadcast(qint64 quotesId)
+{
+    return logged("likeBroadcast",
+                  sendAndConfirm(m_socket, jsonTextRequest(QStringLiteral("UserLikeBroadcast"), OrderedJson().add(u"quotesId", quotesId)),
+                                 QStringLiteral("点赞失败")));
+}
+
+QCoro::Task<QList<VideoItem>> ApiService::getVideos(int page)
+{
+    return logged("getVideos", fetchVideos(m_socket, page));
+}
+
+QCoro::Task<qint64> ApiService::likeVideo(qint64 vid)
+{
+    return logged("likeVideo", sendVideoLike(m_socket, vid));
+}
+
+QCoro::Task<std::optional<QString>> ApiService::getVideoUrl(QString videoId)
+{
+    return logged("getVideoUrl", fetchVideoUrl(m_socket, std::move(videoId)));
 }

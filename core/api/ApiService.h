@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/api/MessageRecords.h"
+#include "core/api/VideoItem.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class AppContext;
 class SocketService;
@@ -25,6 +27,17 @@ public:
     QCoro::Task<bool> sendMessage(QString content, QStringList addresses);
     // "UserSendReply" {"questionsId", "content", "imgs"}: a follow-up.
     QCoro::Task<bool> sendReply(qint64 questionId, QString content, QStringList addresses);
+
+    // "UserLikeBroadcast" {"quotesId"}: true once the server counted the like.
+    QCoro::Task<bool> likeBroadcast(qint64 quotesId);
+
+    // "UserGetVideos" {"page", "pageSize": 20}: one page of the published videos.
+    QCoro::Task<QList<VideoItem>> getVideos(int page);
+    // "UserLikeVideo" {"vid"}: the video's new like count (0 when the reply names none).
+    QCoro::Task<qint64> likeVideo(qint64 vid);
+    // "UserGetVideoUrl" {"videoId"}: the playable address, or none.
+    QCoro::Task<std::optional<QString>> getVideoUrl(QString videoId);
+    static constexpr int videoPageSize = 20;
 
     SocketService &socket() { return m_socket; }
 

@@ -64,6 +64,9 @@ struct Timings {
     ms imageConnectTimeout{15000};
     ms imageReceiveTimeout{30000};
 
+    // Market broadcasts: "GetMarketBroadcast"
+    ms broadcastFetchTimeout{10000};
+
     // Messages screen: the scroll to the newest bubble
     ms messageScroll{300};
 

@@ -6,6 +6,7 @@
 #include "core/link/ReplyTimeouts.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QImageReader>
@@ -85,13 +86,21 @@ QCoro::Task<QImage> ImageLoader::load(QString address, QSize deviceSize, ImageFi
     if (const QImage *hit = m_decoded.object(key))
         co_return *hit;
 
+    // A slot handed over as the loader goes away (the program or a test
+    // ending) resumes this after it: nothing of it may be touched then.
+    QPointer<ImageLoader> self(this);
     co_await acquireSlot();
-    SlotGuard slot([this] { releaseSlot(); });
+    if (!self)
+        throw AppError(failedText);
+    SlotGuard slot([self] {
+        if (self)
+            self->releaseSlot();
+    });
     if (const QImage *hit = m_decoded.object(key))
         co_return *hit;
     const QByteArray bytes = co_await bytesOf(address);
     const QImage image = co_await QtConcurrent::run(&ImageLoader::decode, bytes, deviceSize, fit);
-    if (image.isNull())
+    if (!self || image.isNull())
         throw AppError(failedText);
     m_decoded.insert(key, new QImage(image), imageCost(image));
     co_return image;
@@ -105,8 +114,11 @@ QCoro::Task<QByteArray> ImageLoader::bytesOf(QString address)
         co_return co_await pending->wait();
     auto shared = std::make_shared<SharedResult<QByteArray>>();
     m_inFlight.insert(address, shared);
+    QPointer<ImageLoader> self(this);
     try {
         const QByteArray bytes = co_await download(address);
+        if (!self)
+            throw AppError(failedText);
         m_inFlight.remove(address);
         // Small pictures only: large ones would crowd the cache for one more decode each.
         if (bytes.size() <= m_encoded.maxCost() / 16)
@@ -114,7 +126,8 @@ QCoro::Task<QByteArray> ImageLoader::bytesOf(QString address)
         shared->setValue(bytes);
         co_return bytes;
     } catch (...) {
-        m_inFlight.remove(address);
+        if (self)
+            m_inFlight.remove(address);
         shared->setError(std::current_exception());
         throw;
     }

@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 
 #include <QMouseEvent>
@@ -28,6 +29,18 @@ void RemoteImage::setAddress(const QString &address)
         startLoad();
 }
 
+void RemoteImage::setShowsProgress(bool shows)
+{
+    if (shows && !m_progress) {
+        m_progress = new ProgressSpinner(16, Theme::accent, this);
+        m_progress->move((width() - 16) / 2, (height() - 16) / 2);
+        m_progress->setVisible(m_state == State::loading);
+    } else if (!shows && m_progress) {
+        delete m_progress;
+        m_progress = nullptr;
+    }
+}
+
 void RemoteImage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -37,6 +50,8 @@ void RemoteImage::showEvent(QShowEvent *event)
 void RemoteImage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_progress)
+        m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
     if (isVisible() && m_state != State::failed)
         startLoad();
 }
@@ -70,6 +85,8 @@ void RemoteImage::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
+    if (m_progress)
+        m_progress->setVisible(state == State::loading);
     update();
     emit stateChanged(state);
 }

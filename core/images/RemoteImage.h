@@ -21,6 +21,9 @@ public:
     QString address() const { return m_address; }
     void setFit(ImageFit fit) { m_fit = fit; }
     void setCornerRadius(qreal radius) { m_radius = radius; }
+    // A small turning arc over the dark square while the picture loads.
+    void setShowsProgress(bool shows);
+    QWidget *progressIndicator() const { return m_progress; }
 
     State state() const { return m_state; }
     QImage image() const { return m_image; }
@@ -47,4 +50,5 @@ private:
     QImage m_image;
     QSize m_loadedSize;
     quint64 m_generation = 0;
+    QWidget *m_progress = nullptr;
 };

@@ -477,6 +477,50 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawPolyline(QPolygonF{QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
         p.drawPolyline(QPolygonF{QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});
         break;
+    case LineIcon::errorCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        p.drawPoint(QPointF(12, 16.5));
+        break;
+    case LineIcon::eye: {
+        QPainterPath lid;
+        lid.moveTo(2.5, 12);
+        lid.quadTo(12, 2, 21.5, 12);
+        lid.quadTo(12, 22, 2.5, 12);
+        p.drawPath(lid);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    }
+    case LineIcon::heart:
+    case LineIcon::heartFilled: {
+        QPainterPath heart;
+        heart.moveTo(12, 20);
+        heart.cubicTo(4, 14.5, 2.5, 10.5, 3.5, 7.5);
+        heart.cubicTo(4.8, 3.8, 10, 3.5, 12, 7.5);
+        heart.cubicTo(14, 3.5, 19.2, 3.8, 20.5, 7.5);
+        heart.cubicTo(21.5, 10.5, 20, 14.5, 12, 20);
+        if (icon == LineIcon::heartFilled)
+            p.setBrush(colour);
+        p.drawPath(heart);
+        break;
+    }
+    case LineIcon::pause:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRect(QRectF(6.5, 5, 4, 14));
+        p.drawRect(QRectF(13.5, 5, 4, 14));
+        break;
+    case LineIcon::play:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF{QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)});
+        break;
+    case LineIcon::thumbUp:
+        p.drawRect(QRectF(3, 10, 3.5, 10));
+        p.drawPolyline(QPolygonF{QPointF(6.5, 10), QPointF(10.5, 3.5), QPointF(12.5, 4.5), QPointF(12, 9),
+                                 QPointF(19.5, 9), QPointF(20.5, 10.5), QPointF(18.5, 19), QPointF(17, 20),
+                                 QPointF(6.5, 20)});
+        break;
     case LineIcon::trophy: {
         p.drawArc(QRectF(2.5, 5, 6, 6), 90 * 16, 180 * 16);
         p.drawArc(QRectF(15.5, 5, 6, 6), -90 * 16, 180 * 16);

@@ -67,6 +67,14 @@ enum class LineIcon {
     trophy,
     warning, // an exclamation mark in a triangle
     videoLibrary, // stacked frames with a play mark
+    // The broadcasts and the videos.
+    errorCircle, // an exclamation mark in a ring
+    eye,
+    heart,       // outlined
+    heartFilled,
+    pause,       // two bars
+    play,        // a filled triangle
+    thumbUp,
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);

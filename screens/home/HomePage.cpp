@@ -19,6 +19,7 @@
 #include "core/base/Timings.h"
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
+#include "screens/broadcasts/MarketBroadcastScreen.h"
 #include "screens/account/AccountSettingsPanel.h"
 #include "screens/home/AlertBell.h"
 #include "screens/home/ConnectionLight.h"
@@ -173,7 +174,7 @@ QWidget *HomePage::buildBody()
     column->setSpacing(0);
 
     m_userCard = new HomeUserCard({.openMessages = [this] { openMessages(); },
-                                   .openBroadcasts = [this] { openMarketBroadcasts(this); },
+                                   .openBroadcasts = [this] { openMarketBroadcasts(); },
                                    .openRanking = [this] { open(QStringLiteral("/ranking")); }},
                                   content);
     column->addWidget(m_userCard);
@@ -543,7 +544,7 @@ void HomePage::openAccountSettings()
     AccountSettingsPanel::open(this);
 }
 
-void HomePage::openMarketBroadcasts(QWidget *)
+void HomePage::openMarketBroadcasts()
 {
-    // The market broadcasts open here once they exist.
+    ::openMarketBroadcasts(context().get<Router>());
 }

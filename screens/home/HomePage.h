@@ -50,9 +50,6 @@ public:
 
     // "/kline?code=…&name=…", both values encoded as URI components.
     static QString klineLocation(const WatchStock &stock);
-    // The market broadcasts over the given screen: the user card's chip and the
-    // K-line page's signal panel open them alike.
-    static void openMarketBroadcasts(QWidget *context);
 
     bool editMode() const { return m_editMode; }
     bool hasNewReply() const { return m_hasNewReply; }
@@ -106,6 +103,7 @@ private:
     // Screens that come later hook in here.
     void showAlertListDialog(bool triggered);
     void openAccountSettings();
+    void openMarketBroadcasts();
 
     ConnectionLight *m_light = nullptr;
     QToolButton *m_refresh = nullptr;

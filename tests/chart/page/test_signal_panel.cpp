@@ -144,15 +144,15 @@ private slots:
 
     void broadcastsEntryRunsTheSharedHook()
     {
-        QList<QWidget *> contexts;
+        int opened = 0;
         KLinePageSources sources;
-        sources.openMarketBroadcasts = [&contexts](QWidget *context) { contexts.append(context); };
+        sources.openMarketBroadcasts = [&opened] { ++opened; };
         KLinePage page(QStringLiteral("sh600000"), QStringLiteral("浦发银行"), std::move(sources));
         page.resize(800, 700);
         page.show();
         QVERIFY(waitUntil([&] { return page.signalPanel()->broadcastsButton()->isVisible(); }));
         QTest::mouseClick(page.signalPanel()->broadcastsButton(), Qt::LeftButton);
-        QCOMPARE(contexts, QList<QWidget *>{&page});
+        QCOMPARE(opened, 1);
     }
 
     // Last: the theme holds for the rest of the run.

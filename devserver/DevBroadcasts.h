@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class DevConnection;
+class DevObjectStorage;
+class DevServer;
+class DevSessions;
+struct NetSocketMessage;
+
+// The operators' market commentary as the users read it: "GetMarketBroadcast"
+// (the seeded entries in server order, hasLiked for the signed-in account)
+// and "UserLikeBroadcast" (once per account and entry). Some entries are
+// written with capitalised keys and "\u" escapes as older server versions
+// did; their pictures come from the object-storage stand-in, one of them missing.
+class DevBroadcasts {
+public:
+    struct Entry {
+        qint64 id = 0;
+        QString message;
+        QStringList imageUrls;
+        QString createTime;
+        qint64 good = 0;
+        bool capitalised = false; // "QuotesId", "Message", "CreateTime", "Good"
+        QSet<QString> likedBy;    // phones
+    };
+
+    DevBroadcasts(DevSessions &sessions, DevObjectStorage &storage) : m_sessions(sessions), m_storage(storage) {}
+
+    void install(DevServer &server);
+    // The entries and their pictures; called once the storage listens (the addresses name its port).
+    void seed();
+
+    const QList<Entry> &entries() const { return m_entries; }
+    // Knob: GetMarketBroadcast answered with Success false.
+    void setRefused(bool refused) { m_refused = refused; }
+
+    static inline const QString missingPicture = QStringLiteral("seed/broadcast-missing.png");
+
+private:
+    void list(DevConnection &connection, const NetSocketMessage &request);
+    void like(DevConnection &connection, const NetSocketMessage &request);
+
+    DevSessions &m_sessions;
+    DevObjectStorage &m_storage;
+    QList<Entry> m_entries;
+    bool m_refused = false;
+};

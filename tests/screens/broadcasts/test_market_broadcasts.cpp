@@ -1,0 +1,317 @@
+#include "chart/page/KLinePage.h"
+#include "core/app/AppContext.h"
+#include "core/app/ConnectionStateProvider.h"
+#include "core/app/Router.h"
+#include "core/base/Log.h"
+#include "core/base/Settings.h"
+#include "core/base/Timings.h"
+#include "core/images/RemoteImage.h"
+#include "core/link/ServerSettings.h"
+#include "core/link/SocketService.h"
+#include "core/session/SessionGuard.h"
+#include "core/session/UserSession.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/ui/Theme.h"
+#include "core/ui/ToastOverlay.h"
+#include "devserver/DevCaptcha.h"
+#include "devserver/DevServer.h"
+#include "devserver/QuoteHttpServer.h"
+#include "screens/UserScreens.h"
+#include "screens/broadcasts/BroadcastTimelineItem.h"
+#include "screens/broadcasts/MarketBroadcastScreen.h"
+#include "screens/home/HomePage.h"
+#include "screens/home/HomeUserCard.h"
+#include "screens/images/ImageGallery.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestStorage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString phone = QStringLiteral("13800000000");
+} // namespace
+
+class TestMarketBroadcasts : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<QuoteHttpServer> m_quotes;
+    std::unique_ptr<TestStorage> m_storage;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QMainWindow> m_window;
+
+    Router &router() { return m_context->get<Router>(); }
+
+    void login()
+    {
+        const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login(phone, "123456", devCaptchaAnswer));
+        QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+    }
+
+    MarketBroadcastScreen *top() const { return qobject_cast<MarketBroadcastScreen *>(m_context->get<Router>().currentPage()); }
+
+    // Opens the broadcasts over the current page and waits for the load.
+    MarketBroadcastScreen *openAndLoad()
+    {
+        openMarketBroadcasts(router());
+        MarketBroadcastScreen *screen = top();
+        if (!screen || !waitUntil([&] { return !screen->loading(); }))
+            return nullptr;
+        return screen;
+    }
+
+    QString shownToast() const
+    {
+        auto *overlay = m_window->findChild<ToastOverlay *>();
+        return overlay ? overlay->currentText() : QString();
+    }
+    bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
+    int likes() const { return int(m_server->receivedRequests(QStringLiteral("/ws"), QStringLiteral("UserLikeBroadcast")).size()); }
+
+    static bool settled(const QList<RemoteImage *> &thumbs)
+    {
+        for (RemoteImage *t : thumbs)
+            if (t->state() == RemoteImage::State::loading || t->state() == RemoteImage::State::empty)
+                return false;
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        Timings::current() = Timings();
+        Timings &t = Timings::current();
+        t.openFallback = 60s;
+        t.loginBeforeSend = 0ms;
+        t.toastShort = 150ms;
+        t.homeQuoteTrading = 60s;
+        t.homeQuoteIdle = 60s;
+        t.klineQuoteInterval = 60s;
+        ServerSettings::current() = ServerSettings();
+        m_server = std::make_unique<DevServer>();
+        QVERIFY(m_server->listen());
+        m_server->installDefaultHandlers();
+        Settings::current().serverUrl = m_server->url().toString();
+        Settings::current().imageHostPrefix = m_server->storage().url();
+        m_quotes = std::make_unique<QuoteHttpServer>();
+        QVERIFY(m_quotes->listen());
+        Settings::current().quoteUrl = m_quotes->url();
+        m_storage = std::make_unique<TestStorage>();
+        m_context = std::make_unique<AppContext>();
+        AppContext::setInstance(m_context.get());
+        m_storage->start(*m_context);
+        m_context->get<ConnectionStateProvider>();
+        installSessionGuard(*m_context);
+        registerUserScreens(router());
+        m_window = std::make_unique<QMainWindow>();
+        m_window->setCentralWidget(router().view());
+        m_window->resize(480, 900);
+        m_window->show();
+        login();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_context.reset();
+        AppContext::setInstance(nullptr);
+        m_storage.reset();
+        m_quotes.reset();
+        m_server.reset();
+        PlatformChannels::instance().unregisterChannel(channels::photoAlbum);
+        Timings::current() = Timings();
+        Settings::current() = Settings();
+    }
+
+    void homeChipAndKLineButtonOpenTheBroadcasts()
+    {
+        router().go(QStringLiteral("/"));
+        auto *home = qobject_cast<HomePage *>(router().currentPage());
+        QVERIFY(home);
+        auto *card = home->findChild<HomeUserCard *>();
+        QVERIFY(waitUntil([&] { return card && card->broadcastChip()->isVisible(); }));
+        QTest::mouseClick(card->broadcastChip(), Qt::LeftButton);
+        QVERIFY(top());
+        QVERIFY(waitUntil([&] { return !top()->loading(); }));
+        QCOMPARE(top()->items().size(), 12);
+        QTest::mouseClick(top()->closeButton(), Qt::LeftButton);
+        QCOMPARE(router().currentPage(), home);
+
+        router().push(QStringLiteral("/kline?code=sh600519&name=x"));
+        auto *kline = qobject_cast<KLinePage *>(router().currentPage());
+        QVERIFY(kline);
+        auto *button = kline->findChild<QAbstractButton *>(QStringLiteral("broadcastButton"));
+        QVERIFY(button && button->text() == QString("大盘播报"));
+        QVERIFY(waitUntil([&] { return button->isVisible(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(top());
+        QVERIFY(waitUntil([&] { return !top()->loading(); }));
+        QTest::mouseClick(top()->closeButton(), Qt::LeftButton);
+        QCOMPARE(router().currentPage(), kline);
+    }
+
+    void timelineShowsEntriesPicturesAndTheGallery()
+    {
+        MarketBroadcastScreen *screen = openAndLoad();
+        QVERIFY(screen);
+        const QList<BroadcastTimelineItem *> items = screen->items();
+        QCOMPARE(items.size(), 12);
+        // Server order; the capitalised, escaped entry reads like the others.
+        QCOMPARE(items[1]->record().id, m_server->broadcasts().entries()[1].id);
+        QCOMPARE(items[1]->messageLabel()->text(), QString("创业板日线形成底分型，短线反弹可期。"));
+        QCOMPARE(items[1]->messageLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(items[1]->shownCount(), 5);
+        QVERIFY(!items[3]->timeLabel() && !items[3]->messageLabel() && items[3]->thumbnails().size() == 3);
+        QVERIFY(!items[4]->strip());
+        QVERIFY(items.last()->isLast() && !items.first()->isLast());
+        QCOMPARE(screen->footerLabel()->text(), QString("Lumeron · 专业缠论分析平台"));
+
+        // The strip of four: the missing picture shows the broken icon, the others load.
+        BroadcastTimelineItem *four = items[2];
+        QCOMPARE(four->thumbnails().size(), 4);
+        QVERIFY(waitUntil([&] { return settled(four->thumbnails()) && settled(items[0]->thumbnails()); }));
+        QCOMPARE(four->thumbnails()[2]->state(), RemoteImage::State::failed);
+        for (int i : {0, 1, 3})
+            QCOMPARE(four->thumbnails()[i]->state(), RemoteImage::State::shown);
+        QCOMPARE(four->thumbnails()[0]->image().width(), BroadcastTimelineItem::thumbnailSize); // decoded at its shown size
+
+        Theme::apply(*qApp);
+        QTest::qWait(20);
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "market_broadcasts").isEmpty());
+
+        QTest::mouseClick(items[0]->thumbnails()[1], Qt::LeftButton);
+        auto *gallery = qobject_cast<ImageGallery *>(router().currentPage());
+        QVERIFY(gallery);
+        QCOMPARE(gallery->current(), 1);
+        QCOMPARE(gallery->count(), 2);
+        QTest::mouseClick(gallery->closeButton(), Qt::LeftButton);
+        QCOMPARE(router().currentPage(), screen);
+    }
+
+    void likeOnceThenReopenedShowsTheServersLike()
+    {
+        MarketBroadcastScreen *screen = openAndLoad();
+        QVERIFY(screen);
+        BroadcastTimelineItem *item = screen->items()[0];
+        QCOMPARE(item->shownCount(), 12);
+        QVERIFY(!item->liked());
+        QTest::mouseClick(item->likePill(), Qt::LeftButton);
+        QVERIFY(item->likeInFlight());
+        QVERIFY(item->likeSpinner()->isVisible());
+        QTest::mouseClick(item->likePill(), Qt::LeftButton); // a quick second tap
+        QVERIFY(waitUntil([&] { return item->liked() && !item->likeInFlight(); }));
+        QCOMPARE(item->heartColour(), QColor(0xEF, 0x44, 0x44));
+        QCOMPARE(item->countLabel()->text(), QString("13"));
+        QCOMPARE(likes(), 1);
+        QTest::mouseClick(item->likePill(), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(likes(), 1);
+
+        QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+        screen = openAndLoad();
+        QVERIFY(screen);
+        item = screen->items()[0];
+        QVERIFY(item->record().hasLiked && item->liked());
+        QCOMPARE(item->countLabel()->text(), QString("13"));
+        QTest::mouseClick(item->likePill(), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(likes(), 1);
+    }
+
+    void refusedLikeShowsTheFixedText()
+    {
+        MarketBroadcastScreen *screen = openAndLoad();
+        QVERIFY(screen);
+        LogCapture log;
+        m_server->setHandler(QStringLiteral("UserLikeBroadcast"), [](DevConnection &c, const NetSocketMessage &m) {
+            c.reply(m, false, QJsonValue(QStringLiteral("服务器内部说明")));
+        });
+        BroadcastTimelineItem *item = screen->items()[1];
+        QTest::mouseClick(item->likePill(), Qt::LeftButton);
+        QVERIFY(toastShows("点赞失败，请稍后重试"));
+        QVERIFY(!item->liked() && !item->likeInFlight());
+        QCOMPARE(log.count("[api] likeBroadcast error: 服务器内部说明"), 1);
+    }
+
+    void failedLoadsShowTheErrorViewAndRetryLoads()
+    {
+        // Refused by the server: a failed load, not an empty list.
+        m_server->broadcasts().setRefused(true);
+        MarketBroadcastScreen *screen = openAndLoad();
+        QVERIFY(screen);
+        QVERIFY(screen->errorLabel()->isVisible());
+        QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
+        m_server->broadcasts().setRefused(false);
+        QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == 12; }));
+        QVERIFY(screen->list()->isVisible());
+
+        // No answer within the time-out (a link that went quiet).
+        Timings::current().broadcastFetchTimeout = 200ms;
+        m_server->setSilent(true);
+        QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+        screen = openAndLoad();
+        QVERIFY(screen);
+        QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
+        m_server->setSilent(false);
+        QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == 12; }));
+
+        // Not connected: nothing is sent.
+        const qsizetype sent = m_server->receivedRequests("/ws", "GetMarketBroadcast").size();
+        m_context->get<SocketService>().markDisconnected();
+        QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+        screen = openAndLoad();
+        QVERIFY(screen);
+        QVERIFY(screen->errorLabel()->isVisible());
+        QCOMPARE(m_server->receivedRequests("/ws", "GetMarketBroadcast").size(), sent);
+    }
+
+    void screenshotGoesIntoTheAlbum()
+    {
+        QByteArray saved;
+        QString savedName;
+        PlatformChannels::instance().registerChannel(channels::photoAlbum, [&](QString method, QVariantMap args) -> QCoro::Task<QVariant> {
+            if (method != "saveImage")
+                throw AppError("unknown method");
+            saved = args.value("bytes").toByteArray();
+            savedName = args.value("name").toString();
+            co_return QStringLiteral("/album/") + savedName + ".png";
+        });
+        MarketBroadcastScreen *screen = openAndLoad();
+        QVERIFY(screen);
+        QVERIFY(waitUntil([&] { return settled(screen->items()[0]->thumbnails()); }));
+        QTest::mouseClick(screen->screenshotButton(), Qt::LeftButton);
+        QCOMPARE(shownToast(), QString("正在生成截图..."));
+        QVERIFY(toastShows("已保存到相册，可以立即去分享了"));
+        QVERIFY(QRegularExpression("^market_broadcast_\\d{13}$").match(savedName).hasMatch());
+        QImage png;
+        QVERIFY(png.loadFromData(saved, "PNG"));
+        QCOMPARE(png.size(), screen->screenshotRegion()->size() * 3);
+        QVERIFY(!saveScreenshot(png, "market_broadcasts_album").isEmpty());
+
+        // A failing album, then none at all.
+        PlatformChannels::instance().registerChannel(channels::photoAlbum, [](QString, QVariantMap) -> QCoro::Task<QVariant> {
+            throw AppError("相册不可用");
+            co_return QVariant();
+        });
+        QTest::mouseClick(screen->screenshotButton(), Qt::LeftButton);
+        QVERIFY(toastShows("截图失败: 相册不可用"));
+        PlatformChannels::instance().unregisterChannel(channels::photoAlbum);
+        QTest::mouseClick(screen->screenshotButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return shownToast().startsWith("截图失败: ") && shownToast() != "截图失败: 相册不可用"; }));
+    }
+};
+
+QTEST_MAIN(TestMarketBroadcasts)
+#include "test_market_broadcasts.moc"

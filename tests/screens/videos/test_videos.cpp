@@ -1,0 +1,266 @@
+#include "core/app/AppContext.h"
+#include "core/app/ConnectionStateProvider.h"
+#include "core/app/Router.h"
+#include "core/base/Log.h"
+#include "core/base/Settings.h"
+#include "core/base/Timings.h"
+#include "core/link/ServerSettings.h"
+#include "core/session/SessionGuard.h"
+#include "core/session/UserSession.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/ui/Theme.h"
+#include "core/ui/ToastOverlay.h"
+#include "core/video/VideoPlayerScreen.h"
+#include "devserver/DevCaptcha.h"
+#include "devserver/DevServer.h"
+#include "devserver/DevVideoClip.h"
+#include "host/VideoPlayerPlugin.h"
+#include "screens/UserScreens.h"
+#include "screens/videos/VideoCard.h"
+#include "screens/videos/VideoListScreen.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestStorage.h"
+#include "tests/support/TestSupport.h"
+
+#include "core/images/RemoteImage.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+class TestVideos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<TestStorage> m_storage;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QMainWindow> m_window;
+
+    Router &router() { return m_context->get<Router>(); }
+    qsizetype requests(const QString &action) const { return m_server->receivedRequests("/ws", action).size(); }
+    QString shownToast() const
+    {
+        auto *overlay = m_window->findChild<ToastOverlay *>();
+        return overlay ? overlay->currentText() : QString();
+    }
+    bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
+
+    VideoListScreen *openList()
+    {
+        router().push(QStringLiteral("/video"));
+        auto *screen = qobject_cast<VideoListScreen *>(router().currentPage());
+        if (!screen || !waitUntil([&] { return !screen->loading(); }))
+            return nullptr;
+        return screen;
+    }
+    VideoPlayerScreen *player() const { return qobject_cast<VideoPlayerScreen *>(m_context->get<Router>().currentPage()); }
+    static void scrollToEnd(VideoListScreen *screen)
+    {
+        QScrollBar *bar = screen->list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+
+private slots:
+    void init()
+    {
+        Timings::current() = Timings();
+        Timings &t = Timings::current();
+        t.openFallback = 60s;
+        t.loginBeforeSend = 0ms;
+        t.toastShort = 100ms;
+        t.toastLong = 100ms;
+        ServerSettings::current() = ServerSettings();
+        m_server = std::make_unique<DevServer>();
+        QVERIFY(m_server->listen());
+        m_server->installDefaultHandlers();
+        Settings::current().serverUrl = m_server->url().toString();
+        Settings::current().imageHostPrefix = m_server->storage().url();
+        PlatformChannels::instance().registerChannel(channels::videoPlayer,
+                                                     VideoPlayerPlugin::handler(std::make_shared<VideoPlayerPlugin>()));
+        m_storage = std::make_unique<TestStorage>();
+        m_context = std::make_unique<AppContext>();
+        AppContext::setInstance(m_context.get());
+        m_storage->start(*m_context);
+        m_context->get<ConnectionStateProvider>();
+        installSessionGuard(*m_context);
+        registerUserScreens(router());
+        m_window = std::make_unique<QMainWindow>();
+        m_window->setCentralWidget(router().view());
+        m_window->resize(480, 900);
+        m_window->show();
+        const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login("13800000000", "123456", devCaptchaAnswer));
+        QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+        router().go("/");
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_context.reset();
+        AppContext::setInstance(nullptr);
+        m_storage.reset();
+        m_server.reset();
+        PlatformChannels::instance().unregisterChannel(channels::videoPlayer);
+        Timings::current() = Timings();
+        Settings::current() = Settings();
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        for (auto [w, c] : {std::pair{600, 1}, {601, 2}, {899, 2}, {900, 3}, {1200, 3}, {1201, 4}})
+            QTest::addRow("%d", w) << w << c;
+    }
+
+    void columns()
+    {
+        QFETCH(int, width);
+        QTEST(VideoListScreen::columnsForWidth(width), "columns");
+    }
+
+    void scrollingLoadsPagesUntilAShortOne()
+    {
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        QCOMPARE(screen->cards().size(), 20);
+        QCOMPARE(screen->columns(), 1);
+        QVERIFY(!screen->cards()[0]->isGrid());
+        QCOMPARE(screen->cards()[0]->playCountLabel()->text(), QString::number(m_server->videos().videos()[0].playCount) + "次播放");
+        // A relative cover is completed; the one without a cover shows the placeholder.
+        QCOMPARE(screen->cards()[1]->cover()->address(), m_server->storage().url() + "/seed/cover-2.png");
+        QVERIFY(!screen->cards()[2]->cover());
+        scrollToEnd(screen);
+        QVERIFY(waitUntil([&] { return screen->page() == 2 && !screen->loadingMore(); }));
+        const int kept = screen->list()->verticalScrollBar()->value();
+        QCOMPARE(screen->cards().size(), 40);
+        QCOMPARE(screen->list()->verticalScrollBar()->value(), kept); // the place stays
+        scrollToEnd(screen);
+        QVERIFY(waitUntil([&] { return screen->page() == 3 && !screen->loadingMore(); }));
+        QCOMPARE(screen->cards().size(), 45);
+        QVERIFY(!screen->hasMore());
+        scrollToEnd(screen);
+        QTest::qWait(50);
+        QCOMPARE(requests("UserGetVideos"), 3);
+
+        m_window->resize(1000, 800);
+        QVERIFY(waitUntil([&] { return screen->columns() == 3 && screen->cards()[0]->isGrid(); }));
+        screen->list()->verticalScrollBar()->setValue(0);
+        Theme::apply(*qApp);
+        QTest::qWait(300);
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "video_grid").isEmpty());
+    }
+
+    void aShortFirstPageNeverAsksAgain()
+    {
+        m_server->setHandler("UserGetVideos", [](DevConnection &c, const NetSocketMessage &m) {
+            OrderedJsonArray list;
+            for (int i = 1; i <= 19; ++i)
+                list.append(OrderedJson().add(u"vid", i).add(u"title", QStringLiteral("v%1").arg(i)).add(u"videoid", "x"));
+            c.reply(m, true, QJsonValue(QString::fromUtf8(list.toJson())));
+        });
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        QCOMPARE(screen->cards().size(), 19);
+        QVERIFY(!screen->hasMore());
+        scrollToEnd(screen);
+        QTest::qWait(50);
+        QCOMPARE(requests("UserGetVideos"), 1);
+    }
+
+    void likesCountOnTheServerAndTapsOnThemDoNotPlay()
+    {
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        VideoCard *card = screen->cards()[0];
+        const qint64 before = card->item().good;
+        QTest::mouseClick(card->likeGroup(), Qt::LeftButton);
+        QTest::mouseClick(card->likeGroup(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return requests("UserLikeVideo") == 2 && card->likeGroup()->text() == QString::number(before + 2); }));
+        QCOMPARE(requests("UserGetVideoUrl"), 0);
+
+        // No video id: a message, no request.
+        QTest::mouseClick(screen->cards()[4], Qt::LeftButton);
+        QVERIFY(toastShows("视频信息无效"));
+        QCOMPARE(requests("UserGetVideoUrl"), 0);
+    }
+
+    void aCardPlaysTheClipWithPauseAndSeek()
+    {
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        const qint64 plays = m_server->videos().videos()[0].playCount;
+        QTest::mouseClick(screen->cards()[0], Qt::LeftButton);
+        QTest::mouseClick(screen->cards()[0], Qt::LeftButton); // while the address is on its way
+        QVERIFY(waitUntil([&] { return player() != nullptr; }));
+        QCOMPARE(requests("UserGetVideoUrl"), 1);
+        QCOMPARE(m_server->videos().videos()[0].playCount, plays + 1);
+        VideoPlayerScreen *page = player();
+        QVERIFY(waitUntil([&] { return page->initialised() || page->hasError(); }, 15000));
+        QVERIFY2(!page->hasError(), qPrintable(page->errorText()));
+        QVERIFY(waitUntil([&] { return page->value().value("positionMs").toLongLong() > 500; }, 10000));
+        QCOMPARE(page->durationLabel()->text(), QString("00:%1").arg(DevVideoClip::seconds, 2, 10, QChar('0')));
+        QVERIFY(qAbs(page->aspectRatio() - 16.0 / 9) < 0.01);
+        QVERIFY(page->value().value("playing").toBool());
+        Theme::apply(*qApp);
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "video_player").isEmpty());
+
+        QTest::mouseClick(page->playButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !page->value().value("playing").toBool(); }));
+        QSlider *slider = page->slider();
+        slider->setSliderDown(true);
+        slider->setSliderPosition(5);
+        slider->setSliderDown(false);
+        QVERIFY(waitUntil([&] { return page->value().value("positionMs").toLongLong() >= 5000; }, 10000));
+        QCOMPARE(page->positionLabel()->text(), QString("00:05"));
+
+        // A tap on the picture hides the controls, another shows them.
+        QTest::mouseClick(page->videoView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!page->showControls() && !page->controls()->isVisible());
+        QTest::mouseClick(page->videoView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(page->showControls());
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        QCOMPARE(router().currentPage(), screen);
+    }
+
+    void aMissingVideoShowsTheErrorViewAndRetryMakesANewPlayer()
+    {
+        LogCapture log;
+        const QString missing = m_server->storage().objectUrl("seed/none.avi") + "?auth_key=secret";
+        openVideoPlayer(router(), missing, QStringLiteral("缺失"));
+        VideoPlayerScreen *page = player();
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->hasError(); }, 15000));
+        const std::optional<qint64> first = page->playerId();
+        QVERIFY(first);
+        QVERIFY(page->errorView()->isVisible());
+        QVERIFY(page->errorUrlLabel()->text().startsWith("URL: "));
+        QVERIFY(!log.contains("secret"));
+        QCOMPARE(log.count("[VideoPlayer] 初始化失败: "), 1);
+        QTest::mouseClick(page->retryButton(), Qt::LeftButton);
+        QVERIFY(!page->hasError());
+        QVERIFY(waitUntil([&] { return page->hasError(); }, 15000));
+        QVERIFY(page->playerId() && *page->playerId() != *first);
+    }
+
+    void anAddressThatIsNoWebAddressPlaysNothing()
+    {
+        openVideoPlayer(router(), QStringLiteral("file:///tmp/clip.avi"), QStringLiteral("本地"));
+        VideoPlayerScreen *page = player();
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->hasError(); }));
+        QVERIFY(!page->playerId());
+        QCOMPARE(page->errorUrlLabel()->text(), QString("URL: file:///tmp/clip.avi"));
+    }
+};
+
+QTEST_MAIN(TestVideos)
+#include "test_videos.moc"
