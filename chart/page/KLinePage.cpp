@@ -10,6 +10,7 @@
 #include "chart/page/KLinePeriodBar.h"
 #include "chart/page/KLineQuoteRow.h"
 #include "chart/page/KLineStockSwitcher.h"
+#include "chart/page/KLineViewSettings.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
@@ -369,15 +370,9 @@ QCoro::Task<> KLinePage::storeDraggedAlert(QString type, double price)
 
 void KLinePage::loadViewSettings()
 {
-    const std::optional<QJsonObject> saved = StorageService::instance().getJson(viewSettingsKey);
-    if (!saved)
-        return;
-    const auto text = [&saved](const QString &key, const QString &fallback) {
-        const QJsonValue value = saved->value(key);
-        return value.isString() ? value.toString() : fallback;
-    };
-    m_state.period = text(QStringLiteral("period"), QStringLiteral("1d"));
-    m_state.period2 = text(QStringLiteral("period2"), QStringLiteral("5m"));
+    const KLineViewSettings saved = KLineViewSettings::load(StorageService::instance());
+    m_state.period = saved.period;
+    m_state.period2 = saved.period2;
 }
 
 // Nothing is saved until the dual view brings the rest of the settings.

@@ -2,6 +2,7 @@
 
 #include "chart/page/KLinePageSources.h"
 #include "chart/page/KLinePageState.h"
+#include "chart/page/KLineViewSettings.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -23,7 +24,7 @@ struct WatchStock;
 class KLinePage : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString viewSettingsKey = QStringLiteral("kline_view_settings");
+    static inline const QString viewSettingsKey = KLineViewSettings::storageKey;
     static inline const QString loadingText = QStringLiteral("正在加载数据，请稍后...");
 
     KLinePage(QString code, QString name, KLinePageSources sources, QWidget *parent = nullptr);
