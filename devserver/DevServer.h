@@ -2,6 +2,7 @@
 
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevFaults.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -50,6 +51,8 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    // Faults injected into the replies (none at first).
+    DevFaults &faults() { return m_faults; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -70,6 +73,7 @@ private:
 
     QWebSocketServer *m_server;
     DevSessions m_sessions;
+    DevFaults m_faults;
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;
