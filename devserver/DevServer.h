@@ -60,6 +60,8 @@ public:
     // Every connection so far, open or closed, oldest first; optionally of one path only.
     QList<DevConnection *> connections(const QString &path = QString()) const;
     DevConnection *lastConnection(const QString &path = QString()) const;
+    // Deletes the connections that have closed, for runs that go on for hours.
+    void forgetClosedConnections();
     // What the client sent with this DoAction over every connection of the path, oldest first.
     QList<NetSocketMessage> receivedRequests(const QString &path, const QString &action) const;
 
