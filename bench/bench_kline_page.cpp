@@ -253,6 +253,18 @@ void reportFigures()
     std::printf("one frame: page %.2f ms, chart alone %.2f ms; shown-entry notification / page frame = %.3f\n",
                 frame / 1000, chartFrame / 1000, shownNotification / frame);
 
+    // The same notification with the second chart on: both panes are set again.
+    setup->page->cycleDualView();
+    drain();
+    setup->ownChange();
+    const double dualNotification = medianUs([] { setup->page->reloadChartsFromStore(); }, 50, drain);
+    const double dualFrame = medianUs([&] { setup->page->render(&image); }, 20);
+    setup->page->cycleDualView();
+    setup->page->cycleDualView();
+    drain();
+    std::printf("dual view (daily + 30 min side by side): shown-entry notification %.1f us, page frame %.2f ms\n",
+                dualNotification, dualFrame / 1000);
+
     const LiveRun withPage = liveRun(3);
     const std::unique_ptr<KLinePage> closed = std::move(setup->page);
     closed->hide();

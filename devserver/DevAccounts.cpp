@@ -7,7 +7,6 @@ DevAccounts DevAccounts::seeded()
                   1, 10, {QStringLiteral("sh600519"), QStringLiteral("sz000001"), QStringLiteral("sh600000")}});
     accounts.add({QStringLiteral("13900000000"), QStringLiteral("123456"), QString(), 10002, QStringLiteral("新用户"),
                   0, 3, {}});
-    accounts.addOperatorToken(QStringLiteral("dev-admin-token"));
     return accounts;
 }
 
@@ -19,8 +18,6 @@ QStringList DevAccounts::describe() const
                        .arg(a.phone, a.password)
                        .arg(a.codes.size())
                        .arg(a.quota));
-    for (const QString &token : m_operatorTokens)
-        out.append(QStringLiteral("operator token %1").arg(token));
     return out;
 }
 

@@ -3,12 +3,10 @@
 #include "devserver/DevAccount.h"
 
 #include <QList>
-#include <QSet>
 
-// The devserver's users and operator sessions. The seeded ones:
+// The devserver's users. The seeded ones:
 //   phone "13800000000", password "123456": three stocks, quota 10, may invite
 //   phone "13900000000", password "123456": no stocks, quota 3
-//   operator token "dev-admin-token" (restores a back-office session)
 class DevAccounts {
 public:
     static DevAccounts seeded();
@@ -21,10 +19,6 @@ public:
     DevAccount *byToken(const QString &token);
     const QList<DevAccount> &all() const { return m_accounts; }
 
-    void addOperatorToken(const QString &token) { m_operatorTokens.insert(token); }
-    bool isOperatorToken(const QString &token) const { return !token.isEmpty() && m_operatorTokens.contains(token); }
-
 private:
     QList<DevAccount> m_accounts;
-    QSet<QString> m_operatorTokens;
 };

@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/DevAdminGate.h"
 #include "devserver/DevCaptcha.h"
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
@@ -55,6 +56,8 @@ void DevServer::installDefaultHandlers()
         connection.reply(request, m_heartSuccess);
     });
     m_sessions.install(*this);
+    m_operators.install(*this);
+    installAdminGate(*this);
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
@@ -127,6 +130,17 @@ void DevServer::dispatch(DevConnection &connection, const NetSocketMessage &mess
 {
     if (m_silent)
         return;
+    if (m_gate) {
+        try {
+            if (const std::optional<QString> refusal = m_gate(connection, message)) {
+                connection.reply(message, false, QJsonValue(*refusal));
+                return;
+            }
+        } catch (const std::exception &e) {
+            logLine(QStringLiteral("[devserver] gate of ") + message.DoAction + QStringLiteral(" failed: ") + errorText(e));
+            return;
+        }
+    }
     const auto it = m_handlers.constFind(message.DoAction);
     if (it == m_handlers.constEnd())
         return;

@@ -3,6 +3,7 @@
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevFaults.h"
+#include "devserver/DevOperators.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWebSocketServer;
 
@@ -37,6 +39,10 @@ public:
     void setHandler(const QString &doAction, Handler handler);
     // The handlers a running devserver answers with.
     void installDefaultHandlers();
+    // Consulted before the handler of every request: a refusal text is
+    // answered with Success false and the handler does not run.
+    using Gate = std::function<std::optional<QString>(DevConnection &connection, const NetSocketMessage &request)>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
     // While silent, envelopes are recorded but no handler runs.
     void setSilent(bool silent) { m_silent = silent; }
 
@@ -53,6 +59,7 @@ public:
     DevSessions &sessions() { return m_sessions; }
     // Faults injected into the replies (none at first).
     DevFaults &faults() { return m_faults; }
+    DevOperators &operators() { return m_operators; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -76,6 +83,8 @@ private:
     QWebSocketServer *m_server;
     DevSessions m_sessions;
     DevFaults m_faults;
+    DevOperators m_operators = DevOperators::seeded();
+    Gate m_gate;
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

@@ -48,7 +48,6 @@ void DevSessions::install(DevServer &server)
     };
     server.setHandler(QStringLiteral("Login"), bind(&DevSessions::login));
     server.setHandler(QStringLiteral("ReLogin"), bind(&DevSessions::reLogin));
-    server.setHandler(QStringLiteral("AdminReLogin"), bind(&DevSessions::adminReLogin));
     server.setHandler(QStringLiteral("InitCode"), bind(&DevSessions::subscribe));
     server.setHandler(QStringLiteral("FocusCode"), bind(&DevSessions::focus));
     server.setHandler(QStringLiteral("DataAuth"), bind(&DevSessions::dataAuth));
@@ -137,15 +136,6 @@ void DevSessions::reLogin(DevConnection &connection, const NetSocketMessage &req
     }
     sessionFor(connection).phone = account->phone;
     answer(connection, request, true, userBody(*account), account->codes.join(QLatin1Char(',')));
-}
-
-void DevSessions::adminReLogin(DevConnection &connection, const NetSocketMessage &request)
-{
-    if (!m_accounts.isOperatorToken(bodyObject(request).value(QStringLiteral("token")).toString())) {
-        answer(connection, request, false, QStringLiteral("管理员会话已失效"));
-        return;
-    }
-    answer(connection, request, true, QJsonObject{{QStringLiteral("account"), QStringLiteral("admin")}});
 }
 
 void DevSessions::subscribe(DevConnection &connection, const NetSocketMessage &request)

@@ -13,7 +13,7 @@ class DevConnection;
 class DevServer;
 
 // The server's side of the session requests: login (with the captcha's
-// answer) and re-login against the accounts, operator re-login, subscriptions, the focused stock with its
+// answer) and re-login against the accounts, subscriptions, the focused stock with its
 // chart pushes, client exit and the data channel's token check. Chart pushes
 // go to the session's authenticated data channel, else to its control channel.
 class DevSessions : public QObject {
@@ -31,7 +31,7 @@ public:
     DevAccounts &accounts() { return m_accounts; }
     ChartSeriesBook &charts() { return m_charts; }
 
-    // Handlers of "Login", "ReLogin", "AdminReLogin", "InitCode", "FocusCode",
+    // Handlers of "Login", "ReLogin", "InitCode", "FocusCode",
     // "ClientExit" and "DataAuth".
     void install(DevServer &server);
 
@@ -47,7 +47,6 @@ public:
 private:
     void login(DevConnection &connection, const NetSocketMessage &request);
     void reLogin(DevConnection &connection, const NetSocketMessage &request);
-    void adminReLogin(DevConnection &connection, const NetSocketMessage &request);
     void subscribe(DevConnection &connection, const NetSocketMessage &request);
     void focus(DevConnection &connection, const NetSocketMessage &request);
     void clientExit(DevConnection &connection);

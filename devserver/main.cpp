@@ -34,15 +34,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
                                         QStringLiteral("Interval of live bar pushes for focused stocks, 0 for none."),
                                         QStringLiteral("MS"), QStringLiteral("1000"));
+    const QCommandLineOption operatorTtlOption(QStringLiteral("operator-ttl"),
+                                               QStringLiteral("Seconds an operator token restores a session."),
+                                               QStringLiteral("S"), QStringLiteral("259200"));
     parser.addOption(portOption);
     parser.addOption(quotePortOption);
     parser.addOption(tickOption);
+    parser.addOption(operatorTtlOption);
     parser.process(app);
 
     const auto port = number(parser, portOption, 65535);
     const auto quotePort = number(parser, quotePortOption, 65535);
     const auto tick = number(parser, tickOption, 3600000);
-    if (!port || !quotePort || !tick)
+    const auto operatorTtl = number(parser, operatorTtlOption, 10u * 365 * 24 * 3600);
+    if (!port || !quotePort || !tick || !operatorTtl)
         return 2;
 
     DevServer server;
@@ -50,6 +55,7 @@ int main(int argc, char *argv[])
     server.setOpenSuccessOnControl(true);
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
+    server.operators().setTokenLifetime(std::chrono::seconds(*operatorTtl));
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
         return 1;
@@ -62,6 +68,8 @@ int main(int argc, char *argv[])
     std::printf("server %s\n", qPrintable(server.url().toString()));
     std::printf("quote %s\n", qPrintable(quotes.url()));
     for (const QString &line : server.sessions().accounts().describe())
+        std::printf("%s\n", qPrintable(line));
+    for (const QString &line : server.operators().describe())
         std::printf("%s\n", qPrintable(line));
     std::printf("captcha answer %s\n", qPrintable(devCaptchaAnswer));
     std::fflush(stdout);

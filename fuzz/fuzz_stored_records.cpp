@@ -4,6 +4,7 @@
 // its key. What was read must save and read back unchanged, and the file the
 // saves leave must load again.
 #include "chart/alerts/PriceAlertStore.h"
+#include "chart/page/KLinePage.h"
 #include "chart/page/KLineViewSettings.h"
 #include "core/app/AppContext.h"
 #include "core/session/OperatorSession.h"
@@ -66,7 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // An unreadable input was moved aside; from here on only the saves count.
         QFile::remove(filePath() + QStringLiteral(".corrupt"));
 
-        (void)KLineViewSettings::load(storage);
+        // As the K-line page reads and saves its settings.
+        if (const std::optional<QJsonObject> saved = storage.getJson(KLinePage::viewSettingsKey)) {
+            const QByteArray once = KLineViewSettings::fromJson(*saved).toJson().toJson();
+            const QByteArray twice = KLineViewSettings::fromJson(QJsonDocument::fromJson(once).object()).toJson().toJson();
+            require(once == twice, "saved view settings read back unchanged");
+        }
         if (const std::optional<UserInfo> &user = context.get<UserSession>().user())
             require(readsBack(*user), "a stored user reads back unchanged");
         if (const std::optional<OperatorInfo> &admin = context.get<OperatorSession>().operatorInfo())

@@ -1,3 +1,4 @@
+#include "admin/AdminScreens.h"
 #include "core/app/AppContext.h"
 #include "core/app/AppMain.h"
 #include "core/app/Router.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     const QSize size = window.size();
     registerDesktopPlugins(&window);
     registerUserScreens(AppContext::instance().get<Router>());
+    registerAdminScreens(AppContext::instance().get<Router>());
     appMain(&window);
     window.resize(size);
     window.show();

@@ -118,13 +118,11 @@ bool PriceAlertStore::isTriggered(const PriceAlert &alert, double currentPrice)
     return alert.isUp() ? currentPrice >= alert.price : currentPrice <= alert.price;
 }
 
-void PriceAlertStore::checkAlerts(const QList<WatchStock> &watchlist)
+PriceAlertStore::AlertCheck PriceAlertStore::checkAlerts(const QList<WatchStock> &watchlist)
 {
     const QList<PriceAlert> alerts = loadAlerts();
-    if (alerts.isEmpty()) {
-        setTriggeredAlertCount(0);
-        return;
-    }
+    if (alerts.isEmpty())
+        return {};
     QHash<QString, double> prices;
     for (const WatchStock &stock : watchlist)
         if (stock.price > 0)
@@ -152,15 +150,5 @@ void PriceAlertStore::checkAlerts(const QList<WatchStock> &watchlist)
         next.append(alert);
     }
     spawn(saveAlerts(std::move(next)), QStringLiteral("[PriceAlert] save failed: "));
-    setTriggeredAlertCount(count);
-    if (newlyNotified && !m_alertDialogOpen)
-        emit alertsNotified();
-}
-
-void PriceAlertStore::setTriggeredAlertCount(int count)
-{
-    if (count == m_triggeredAlertCount)
-        return;
-    m_triggeredAlertCount = count;
-    emit changed();
+    return {count, newlyNotified};
 }

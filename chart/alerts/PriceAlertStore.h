@@ -15,7 +15,7 @@ class StorageService;
 struct WatchStock;
 
 // The price alerts of this device, kept under the storage key "alerts", and
-// the check of them against the watchlist prices with the bell's count.
+// the check of them against the watchlist prices.
 // Every operation reads the whole list, changes it and writes it back.
 class PriceAlertStore : public QObject {
     Q_OBJECT
@@ -54,28 +54,24 @@ public:
 
     static bool isTriggered(const PriceAlert &alert, double currentPrice);
 
-    // Compares the alerts with the watchlist prices, renews the notification
-    // times and the bell's count, and emits alertsNotified when an alert is
-    // due to be shown and the alert list is not open.
-    void checkAlerts(const QList<WatchStock> &watchlist);
-
-    int triggeredAlertCount() const { return m_triggeredAlertCount; }
-    bool alertDialogOpen() const { return m_alertDialogOpen; }
-    void setAlertDialogOpen(bool open) { m_alertDialogOpen = open; }
+    struct AlertCheck {
+        int triggeredCount = 0;     // alerts their stock's price triggers now
+        bool newlyNotified = false; // one fired, or fired again after the quiet interval
+        bool operator==(const AlertCheck &) const = default;
+    };
+    // Compares the alerts with the watchlist prices and renews their
+    // notification times (written without waiting). The bell's count and
+    // the dialog belong to the home page.
+    AlertCheck checkAlerts(const QList<WatchStock> &watchlist);
 
 signals:
-    // The stored alerts or the bell's count changed.
+    // The stored alerts changed.
     void changed();
-    // An alert fired or fired again after the quiet interval.
-    void alertsNotified();
 
 private:
     QCoro::Task<> saveWithout(std::function<bool(const PriceAlert &)> removed);
-    void setTriggeredAlertCount(int count);
 
     StorageService &m_storage;
     Clock m_clock;
     qint64 m_lastId = 0;
-    int m_triggeredAlertCount = 0;
-    bool m_alertDialogOpen = false;
 };

@@ -12,9 +12,11 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTapAndHoldGesture>
 #include <QTapGesture>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <exception>
@@ -61,8 +63,13 @@ KLineChartView::KLineChartView(ChartViewController *controller, QWidget *parent)
     setMouseTracking(true); // hover moves the crosshair
     grabGesture(Qt::TapGesture);
     grabGesture(Qt::TapAndHoldGesture);
-    if (controller)
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    connect(m_holdTimer, &QTimer::timeout, this, &KLineChartView::startMouseLongPress);
+    if (controller) {
         connect(controller, &ChartViewController::changed, this, qOverload<>(&QWidget::update));
+        connect(controller, &ChartViewController::changed, this, &KLineChartView::followController);
+    }
 }
 
 void KLineChartView::resizeEvent(QResizeEvent *event)
@@ -143,24 +150,38 @@ void KLineChartView::mousePressEvent(QMouseEvent *event)
 {
     if (!m_controller)
         return QWidget::mousePressEvent(event);
-    setFocus(Qt::MouseFocusReason);
     const QPointF pos = event->position();
     if (!isMouse(event)) {
+        setFocus(Qt::MouseFocusReason);
         // A touch drags the chart by its horizontal movement.
         m_lastPointerX = pos.x();
         m_touchDown = true;
         m_touchWasLongPress = false;
         return event->accept();
     }
+    // Only the left button pans, picks lines and clicks; the others do nothing.
+    if (event->button() != Qt::LeftButton)
+        return event->accept();
+    setFocus(Qt::MouseFocusReason);
     m_pickedLine = alertLineAt(pos.y());
     if (!m_pickedLine) {
         m_dragPanning = true;
         m_lastPointerX = pos.x();
+        m_holdTimer->start(QTapAndHoldGesture::timeout());
     }
     m_downX = pos.x();
     m_downY = pos.y();
+    m_lastMousePos = pos;
     m_moved = false;
     event->accept();
+}
+
+void KLineChartView::startMouseLongPress()
+{
+    if (!m_controller || !m_dragPanning || m_moved)
+        return;
+    m_mouseLongPress = true;
+    showCrosshairAt(m_lastMousePos);
 }
 
 void KLineChartView::mouseMoveEvent(QMouseEvent *event)
@@ -168,6 +189,7 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
     if (!m_controller)
         return QWidget::mouseMoveEvent(event);
     const QPointF pos = event->position();
+    const bool leftDown = event->buttons() & Qt::LeftButton;
     if (m_pickedLine) {
         dragAlertLine(pos);
     } else if (!isMouse(event)) {
@@ -177,12 +199,18 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
             m_controller->pan(pos.x() - m_lastPointerX, barWidth());
             m_lastPointerX = pos.x();
         }
-    } else if (m_dragPanning && event->buttons() != Qt::NoButton) {
-        if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
+    } else if (m_mouseLongPress && leftDown) {
+        // The held mouse moves the crosshair, not the chart.
+        showCrosshairAt(pos);
+    } else if (m_dragPanning && leftDown) {
+        m_lastMousePos = pos;
+        if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop) {
             m_moved = true;
+            m_holdTimer->stop();
+        }
         m_controller->pan(pos.x() - m_lastPointerX, barWidth());
         m_lastPointerX = pos.x();
-    } else if (event->buttons() == Qt::NoButton && m_crosshairMode) {
+    } else if (!leftDown && m_crosshairMode) {
         showCrosshairAt(pos);
     }
     event->accept();
@@ -190,7 +218,9 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
 
 void KLineChartView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_controller && isMouse(event) && m_dragPanning && !m_moved)
+    if (isMouse(event) && event->button() != Qt::LeftButton)
+        return event->accept();
+    if (m_controller && isMouse(event) && m_dragPanning && !m_moved && !m_mouseLongPress)
         toggleCrosshair(event->position());
     endPointer();
     event->accept();
@@ -198,13 +228,19 @@ void KLineChartView::mouseReleaseEvent(QMouseEvent *event)
 
 void KLineChartView::endPointer()
 {
+    m_holdTimer->stop();
     m_dragPanning = false;
-    m_pickedLine.reset();
     m_touchDown = false;
-    if (m_longPress) {
-        m_longPress = false;
-        hideCrosshair();
+    if (const std::optional<QString> dragged = std::exchange(m_pickedLine, std::nullopt); dragged && onAlertDragEnd) {
+        try {
+            onAlertDragEnd(*dragged);
+        } catch (const std::exception &e) {
+            logLine(QStringLiteral("[chart] alert drag end failed: ") + QString::fromUtf8(e.what()));
+        }
     }
+    const bool wasLongPress = std::exchange(m_longPress, false) | std::exchange(m_mouseLongPress, false);
+    if (wasLongPress && m_controller)
+        hideCrosshair();
 }
 
 void KLineChartView::dragAlertLine(const QPointF &pos)
@@ -249,25 +285,43 @@ void KLineChartView::toggleCrosshair(const QPointF &pos)
 
 void KLineChartView::showCrosshairAt(const QPointF &pos)
 {
-    m_controller->setCrosshairAt(pos.x(), pos.y(), m_chartWidth);
+    {
+        m_movingCrosshair = true;
+        const auto done = qScopeGuard([this] { m_movingCrosshair = false; });
+        m_controller->setCrosshairAt(pos.x(), pos.y(), m_chartWidth);
+    }
     reportCrosshair();
 }
 
 void KLineChartView::hideCrosshair()
 {
-    m_controller->hideCrosshair();
+    {
+        m_movingCrosshair = true;
+        const auto done = qScopeGuard([this] { m_movingCrosshair = false; });
+        m_controller->hideCrosshair();
+    }
     reportCrosshair();
 }
 
 void KLineChartView::reportCrosshair()
 {
+    m_reported = m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt;
     if (!onCrosshairTime)
         return;
     try {
-        onCrosshairTime(m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt);
+        onCrosshairTime(m_reported);
     } catch (const std::exception &e) {
         logLine(QStringLiteral("[chart] crosshair report failed: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void KLineChartView::followController()
+{
+    if (m_movingCrosshair || !m_controller)
+        return;
+    const std::optional<qint64> now = m_controller->crosshairVisible() ? m_controller->crosshairTimeKey() : std::nullopt;
+    if (now != m_reported)
+        reportCrosshair();
 }
 
 bool KLineChartView::event(QEvent *event)
@@ -277,6 +331,10 @@ bool KLineChartView::event(QEvent *event)
         case QEvent::NativeGesture: nativeGesture(static_cast<QNativeGestureEvent *>(event)); return true;
         case QEvent::Gesture: gesture(static_cast<QGestureEvent *>(event)); return true;
         case QEvent::TouchCancel: endPointer(); break;
+        case QEvent::Hide: // a pointer that goes with the view is cancelled
+            if (m_dragPanning || m_pickedLine || m_mouseLongPress || m_longPress)
+                endPointer();
+            break;
         default: break;
         }
     }

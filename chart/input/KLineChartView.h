@@ -8,6 +8,7 @@
 class ChartViewController;
 class QGestureEvent;
 class QNativeGestureEvent;
+class QTimer;
 
 // The on-screen chart: paints its controller over its whole area, repaints on
 // every change, and turns keys, wheel, mouse and gestures into scrolling,
@@ -30,9 +31,13 @@ public:
     std::function<void(std::optional<qint64> timeKey)> onCrosshairTime;
     // While an alert line is dragged: its type ("up" or "down") and the new price.
     std::function<void(const QString &type, double price)> onAlertDrag;
+    // The drag of an alert line ended (release or cancel).
+    std::function<void(const QString &type)> onAlertDragEnd;
 
     double chartWidth() const { return m_chartWidth; }
     bool crosshairMode() const { return m_crosshairMode; }
+    // The mouse is held still long enough: the crosshair follows it until the release.
+    bool mouseLongPress() const { return m_mouseLongPress; }
     // Pixels of one bar for panning.
     double barWidth() const;
 
@@ -53,6 +58,9 @@ private:
     void showCrosshairAt(const QPointF &pos);
     void hideCrosshair();
     void reportCrosshair();
+    // Reports the crosshair when the controller moved it under the pointer (pan, zoom, new data).
+    void followController();
+    void startMouseLongPress();
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
     void endPointer();
@@ -69,6 +77,11 @@ private:
     bool m_touchDown = false;
     bool m_longPress = false;         // from the hold until the finger lifts
     bool m_touchWasLongPress = false; // its release is no tap
+    bool m_mouseLongPress = false;
+    QTimer *m_holdTimer = nullptr;
+    QPointF m_lastMousePos;
+    bool m_movingCrosshair = false; // the view itself moves it: it reports afterwards
+    std::optional<qint64> m_reported; // the last key given to onCrosshairTime
     double m_lastScale = 1;
     double m_pinchScale = 1;
     QPointF m_lastPinchPoint;

@@ -59,6 +59,14 @@ void KLineChartPane::setControlsExpanded(bool expanded)
     placeOverlays();
 }
 
+void KLineChartPane::setCornerWidget(QWidget *widget)
+{
+    m_corner = widget;
+    widget->setParent(this);
+    widget->show();
+    placeOverlays();
+}
+
 void KLineChartPane::syncSubChartSwitch()
 {
     const bool macd = !m_controller || m_controller->options().subIndicator() == SubIndicator::macd;
@@ -79,7 +87,14 @@ void KLineChartPane::placeOverlays()
     const int h = height();
     m_view->setGeometry(rect());
     m_infoBar->setGeometry(0, 0, w, m_infoBar->sizeHint().height());
-    m_help->move(w - m_help->width() - 8, m_infoBar->height() + 4);
+    int right = w - 8;
+    if (m_corner) {
+        const QSize corner = m_corner->sizeHint();
+        m_corner->setGeometry(right - corner.width(), m_infoBar->height() + 4 + (m_help->height() - corner.height()) / 2,
+                              corner.width(), corner.height());
+        right -= corner.width() + 6;
+    }
+    m_help->move(right - m_help->width(), m_infoBar->height() + 4);
     const QSize controls = m_controls->sizeHint();
     m_controls->setGeometry((w - controls.width()) / 2, h - controlRowLift - controls.height(), controls.width(),
                             controls.height());
@@ -88,4 +103,6 @@ void KLineChartPane::placeOverlays()
     m_help->raise();
     m_controls->raise();
     m_subChart->raise();
+    if (m_corner)
+        m_corner->raise();
 }

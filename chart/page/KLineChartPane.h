@@ -30,6 +30,9 @@ public:
     QToolButton *subChartSwitch() const { return m_subChart; }
 
     void setControlsExpanded(bool expanded);
+    // A widget for the top-right corner (the link button of the second chart); the help button moves left of it.
+    void setCornerWidget(QWidget *widget);
+    QWidget *cornerWidget() const { return m_corner; }
 
     std::function<void()> onHelp;
     // The collapse button was pressed; the page keeps the flag.
@@ -48,4 +51,5 @@ private:
     QToolButton *m_help;
     KLineControlRow *m_controls;
     QToolButton *m_subChart;
+    QWidget *m_corner = nullptr;
 };

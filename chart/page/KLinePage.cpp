@@ -1,8 +1,17 @@
 #include "chart/page/KLinePage.h"
 
+#include "chart/alerts/StockAlertDialog.h"
 #include "chart/data/ChanDataStore.h"
+#include "chart/page/ChartHelpSheet.h"
+#include "core/ui/BottomSheet.h"
+#include "chart/page/KLineAlertDrag.h"
 #include "chart/page/KLineAppBar.h"
 #include "chart/page/KLineChartPane.h"
+#include "chart/page/KLineLinkButton.h"
+#include "chart/page/KLineLoadingView.h"
+#include "chart/page/KLinePaneColumn.h"
+#include "chart/page/KLineSplitView.h"
+#include "chart/page/KLineViewSettings.h"
 #include "chart/input/KLineChartView.h"
 #include "chart/page/KLineOverlaySwitches.h"
 #include "chart/page/KLinePalette.h"
@@ -10,13 +19,11 @@
 #include "chart/page/KLinePeriodBar.h"
 #include "chart/page/KLineQuoteRow.h"
 #include "chart/page/KLineStockSwitcher.h"
-#include "chart/page/KLineViewSettings.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
 #include "core/base/Guarded.h"
 #include "core/base/Log.h"
-#include "core/ui/ProgressSpinner.h"
 #include "core/quotes/QuoteService.h"
 #include "core/app/Router.h"
 #include "core/link/SocketService.h"
@@ -24,11 +31,13 @@
 #include "core/base/StockCode.h"
 #include "core/storage/StorageService.h"
 #include "core/ui/Theme.h"
+#include "core/ui/WindowOverlay.h"
 #include "core/base/Timings.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +66,7 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     setObjectName(QStringLiteral("klinePage"));
     m_state.code = std::move(code);
     m_state.name = std::move(name);
+    m_routeName = m_state.name;
     loadViewSettings();
 
     setAutoFillBackground(true);
@@ -71,9 +81,12 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     m_quoteRow = new KLineQuoteRow(this);
     m_chartArea = new QStackedWidget(this);
     m_loadingView = buildLoadingView();
-    m_mainPane = new KLineChartPane(main, m_chartArea);
+    // The main pane stays this one widget in both layouts: its crosshair mode and focus survive.
+    m_mainPane = new KLineChartPane(main);
+    m_mainColumn = new KLinePaneColumn(main, m_mainPane);
+    m_split = new KLineSplitView(m_mainColumn, m_chartArea);
     m_chartArea->addWidget(m_loadingView);
-    m_chartArea->addWidget(m_mainPane);
+    m_chartArea->addWidget(m_split);
     // Filled by the signal panel; kept in place under the chart.
     m_signalPanel = new QWidget(this);
     m_signalPanel->setObjectName(QStringLiteral("signalPanel"));
@@ -103,22 +116,29 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
             [this](const QString &period) { guarded(failed(QStringLiteral("setMainPeriod")), [&] { setMainPeriod(period); }); });
     m_overlays->onAlertSwitch = [this] { openStockAlertDialog(); };
 
-    KLineChartView *view = m_mainPane->chartView();
-    view->onCrosshairTime = [this](std::optional<qint64> timeKey) { syncCrosshairToSecondary(timeKey); };
-    view->onAlertDrag = [this](const QString &type, double price) {
-        spawn(storeDraggedAlert(type, price), tag + QStringLiteral("setAlert error: "));
-    };
-    m_mainPane->onHelp = [this] { openChartHelp(); };
-    m_mainPane->onControlsToggled = [this] {
-        m_state.controlsExpanded = !m_state.controlsExpanded;
-        m_mainPane->setControlsExpanded(m_state.controlsExpanded);
-    };
+    m_alertDrag = new KLineAlertDrag(
+        [this](const QString &type, double price) {
+            spawn(storeDraggedAlert(type, price), tag + QStringLiteral("setAlert error: "));
+        },
+        this);
+    wirePane(m_mainPane, true);
+    wireColumn(m_mainColumn);
+    connect(m_mainColumn->periodBar(), &KLinePeriodBar::periodChosen, this,
+            [this](const QString &period) { guarded(failed(QStringLiteral("setMainPeriod")), [&] { setMainPeriod(period); }); });
+    connect(m_split, &KLineSplitView::ratioDragged, this, [this](double ratio) { m_state.splitRatio = ratio; });
+    // An alert deleted or set elsewhere (the list dialog over this page) is drawn as stored.
+    connect(&AppContext::instance().get<PriceAlertStore>(), &PriceAlertStore::changed, this,
+            [this] { guarded(failed(QStringLiteral("alerts changed")), [this] { pushAlertsToCharts(); }); });
 
     pushAlertsToCharts();
 }
 
 KLinePage::~KLinePage()
 {
+    if (m_overlay) {
+        disconnect(m_overlay, nullptr, this, nullptr);
+        m_overlay->dismiss();
+    }
     saveViewSettings();
     if (m_state.quoteTimer)
         m_state.quoteTimer->stop();
@@ -131,19 +151,31 @@ KLinePage::~KLinePage()
 
 QWidget *KLinePage::buildLoadingView()
 {
-    auto *view = new QWidget(m_chartArea);
-    view->setObjectName(QStringLiteral("loadingView"));
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto *spinner = new ProgressSpinner(32, klinePalette::accent(), view);
-    column->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto *label = new QLabel(loadingText, view);
-    label->setObjectName(QStringLiteral("loadingText"));
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(13), klinePalette::secondaryText());
-    column->addWidget(label, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
+    return makeKLineLoadingView(loadingText, m_chartArea);
+}
+
+void KLinePage::wirePane(KLineChartPane *pane, bool main)
+{
+    KLineChartView *view = pane->chartView();
+    if (main)
+        view->onCrosshairTime = [this](std::optional<qint64> timeKey) { syncCrosshairToSecondary(timeKey); };
+    else
+        view->onCrosshairTime = [this](std::optional<qint64> timeKey) { syncCrosshairToMain(timeKey); };
+    view->onAlertDrag = [this](const QString &type, double price) { alertLineDragged(type, price); };
+    view->onAlertDragEnd = [this](const QString &) { m_alertDrag->end(); };
+    pane->onHelp = [this] { openChartHelp(); };
+    pane->onControlsToggled = [this] {
+        m_state.controlsExpanded = !m_state.controlsExpanded;
+        m_mainPane->setControlsExpanded(m_state.controlsExpanded);
+        if (m_secondaryPane)
+            m_secondaryPane->setControlsExpanded(m_state.controlsExpanded);
+    };
+    pane->setControlsExpanded(m_state.controlsExpanded);
+}
+
+void KLinePage::wireColumn(KLinePaneColumn *column)
+{
+    column->overlaySwitches()->onAlertSwitch = [this] { openStockAlertDialog(); };
 }
 
 void KLinePage::showEvent(QShowEvent *event)
@@ -172,7 +204,17 @@ void KLinePage::rebuild()
         m_quoteRow->showQuote(m_state);
     else
         m_quoteRow->hide();
-    m_chartArea->setCurrentWidget(m_state.mainLoading ? m_loadingView : m_mainPane);
+    m_mainColumn->setBarsVisible(!single);
+    m_mainColumn->periodBar()->setCurrentPeriod(m_state.period);
+    if (m_secondaryColumn) {
+        m_secondaryColumn->periodBar()->setCurrentPeriod(m_state.period2);
+        m_secondaryArea->setCurrentWidget(m_state.secondaryLoading ? m_secondaryLoadingView : m_secondaryPane);
+        m_linkButton->setLinked(m_state.crosshairLinked);
+    }
+    // Until the second chart exists (a saved mode before the start ends) the main pane fills the area.
+    m_split->setMode(m_secondaryColumn ? m_state.dualMode : DualViewMode::none);
+    m_split->setRatio(m_state.splitRatio);
+    m_chartArea->setCurrentWidget(m_state.mainLoading ? m_loadingView : m_split);
 }
 
 // ---------------------------------------------------------------- start
@@ -350,11 +392,22 @@ void KLinePage::openAiPage()
 
 void KLinePage::pushAlertsToCharts()
 {
-    const QList<PriceAlert> alerts = AppContext::instance().get<PriceAlertStore>().alertsForCode(m_state.code);
+    // A line being dragged stays where it is drawn while older writes come back.
+    QList<PriceAlert> alerts = AppContext::instance().get<PriceAlertStore>().alertsForCode(m_state.code);
+    if (m_alertDrag)
+        alerts = m_alertDrag->drawn(std::move(alerts));
     m_state.mainController->setAlerts(alerts);
     if (m_state.secondaryController)
         m_state.secondaryController->setAlerts(alerts);
     rebuild();
+}
+
+void KLinePage::alertLineDragged(const QString &type, double price)
+{
+    m_alertDrag->move(type, price);
+    m_state.mainController->setAlerts(m_alertDrag->drawn(m_state.mainController->alerts()));
+    if (m_state.secondaryController)
+        m_state.secondaryController->setAlerts(m_alertDrag->drawn(m_state.secondaryController->alerts()));
 }
 
 QCoro::Task<> KLinePage::storeDraggedAlert(QString type, double price)
@@ -370,22 +423,186 @@ QCoro::Task<> KLinePage::storeDraggedAlert(QString type, double price)
 
 void KLinePage::loadViewSettings()
 {
-    const KLineViewSettings saved = KLineViewSettings::load(StorageService::instance());
-    m_state.period = saved.period;
-    m_state.period2 = saved.period2;
+    const std::optional<QJsonObject> saved = StorageService::instance().getJson(viewSettingsKey);
+    if (!saved)
+        return;
+    const KLineViewSettings settings = KLineViewSettings::fromJson(*saved);
+    m_state.period = settings.period;
+    m_state.dualMode = settings.dualViewMode;
+    m_state.period2 = settings.period2;
+    m_state.crosshairLinked = settings.crosshairLinked;
+    m_state.splitRatio = settings.splitRatio;
+    ChartViewController &main = *m_state.mainController;
+    main.setOptions(main.options()
+                        .withShowBi(settings.showBi)
+                        .withShowZhongShu(settings.showZhongShu)
+                        .withShowGap(settings.showGap)
+                        .withSubIndicator(settings.subIndicator));
+    if (settings.visibleCount)
+        main.setVisibleCount(*settings.visibleCount);
 }
 
-// Nothing is saved until the dual view brings the rest of the settings.
-void KLinePage::saveViewSettings() {}
+void KLinePage::saveViewSettings()
+{
+    const ChartViewController &main = *m_state.mainController;
+    KLineViewSettings settings;
+    settings.period = m_state.period;
+    settings.dualViewMode = m_state.dualMode;
+    settings.period2 = m_state.period2;
+    settings.crosshairLinked = m_state.crosshairLinked;
+    settings.splitRatio = m_state.splitRatio;
+    settings.showGap = main.options().showGap();
+    settings.showBi = main.options().showBi();
+    settings.showZhongShu = main.options().showZhongShu();
+    settings.subIndicator = main.options().subIndicator();
+    settings.visibleCount = main.visibleCount();
+    spawn(StorageService::instance().set(viewSettingsKey, settings.toJson()), tag + QStringLiteral("saveViewSettings error: "));
+}
 
-// The dual view is not built yet: the button changes nothing.
-void KLinePage::cycleDualView() {}
+void KLinePage::cycleDualView()
+{
+    switch (m_state.dualMode) {
+    case DualViewMode::none: {
+        m_state.dualMode = DualViewMode::horizontal;
+        createSecondaryChart();
+        m_state.period2 = pairedPeriod(m_state.period);
+        const auto entry = m_state.store ? m_state.store->lookupChartData(
+                                               m_state.code, periodIndexOf(m_state.period2, secondaryFallbackIndex))
+                                         : std::nullopt;
+        if (entry && entry->bars && !entry->bars->isEmpty()) {
+            m_state.secondaryController->setChartData(*entry);
+            m_state.secondaryLoading = false;
+        } else {
+            m_state.secondaryLoading = true;
+        }
+        m_state.secondaryController->setAlerts(m_state.mainController->alerts());
+        m_state.splitRatio = 0.5;
+        m_state.crosshairLinked = false;
+        break;
+    }
+    case DualViewMode::horizontal:
+        m_state.dualMode = DualViewMode::vertical;
+        break;
+    case DualViewMode::vertical:
+        m_state.dualMode = DualViewMode::none;
+        disposeSecondaryChart();
+        break;
+    }
+    rebuild();
+}
 
-void KLinePage::startSecondaryChart() {}
+void KLinePage::startSecondaryChart()
+{
+    createSecondaryChart();
+    m_state.period2 = pairedPeriod(m_state.period);
+    m_state.secondaryController->setAlerts(m_state.mainController->alerts());
+    rebuild();
+}
 
-void KLinePage::syncCrosshairToSecondary(std::optional<qint64>) {}
+// A fresh controller with the default options (strokes and pivot zones, no
+// gaps, MACD, no moving averages) and its pane column.
+void KLinePage::createSecondaryChart()
+{
+    if (!m_state.secondaryController)
+        m_state.secondaryController = std::make_unique<ChartViewController>();
+    m_state.secondaryController->setOptions(ChartViewOptions());
+    if (m_secondaryColumn)
+        return;
+    ChartViewController *second = m_state.secondaryController.get();
+    m_secondaryArea = new QStackedWidget;
+    m_secondaryLoadingView = makeKLineLoadingView(secondaryLoadingText, m_secondaryArea);
+    m_secondaryLoadingView->setObjectName(QStringLiteral("secondaryLoadingView"));
+    m_secondaryPane = new KLineChartPane(second, m_secondaryArea);
+    m_secondaryPane->setObjectName(QStringLiteral("secondaryPane"));
+    m_secondaryArea->addWidget(m_secondaryLoadingView);
+    m_secondaryArea->addWidget(m_secondaryPane);
+    m_linkButton = new KLineLinkButton;
+    m_secondaryPane->setCornerWidget(m_linkButton);
+    connect(m_linkButton, &QAbstractButton::clicked, this, [this] {
+        m_state.crosshairLinked = !m_state.crosshairLinked;
+        m_linkButton->setLinked(m_state.crosshairLinked);
+    });
+    m_secondaryColumn = new KLinePaneColumn(second, m_secondaryArea);
+    m_secondaryColumn->setObjectName(QStringLiteral("secondaryColumn"));
+    wirePane(m_secondaryPane, false);
+    wireColumn(m_secondaryColumn);
+    connect(m_secondaryColumn->periodBar(), &KLinePeriodBar::periodChosen, this, [this](const QString &period) {
+        guarded(failed(QStringLiteral("setSecondaryPeriod")), [&] { setSecondaryPeriod(period); });
+    });
+    m_split->setSecond(m_secondaryColumn);
+}
 
-// The per-stock alert dialog and the help sheet open here once they exist.
-void KLinePage::openStockAlertDialog() {}
+void KLinePage::disposeSecondaryChart()
+{
+    m_split->setSecond(nullptr); // deletes the column with its pane and link button
+    m_secondaryColumn = nullptr;
+    m_secondaryPane = nullptr;
+    m_secondaryArea = nullptr;
+    m_secondaryLoadingView = nullptr;
+    m_linkButton = nullptr;
+    m_state.secondaryController.reset();
+    m_state.secondaryLoading = false;
+}
 
-void KLinePage::openChartHelp() {}
+void KLinePage::setSecondaryPeriod(const QString &period)
+{
+    if (period == m_state.period2)
+        return;
+    m_state.period2 = period;
+    if (m_state.secondaryController)
+        m_state.secondaryController->resetOffset();
+    const auto entry = m_state.store ? m_state.store->lookupChartData(m_state.code, periodIndexOf(period, secondaryFallbackIndex))
+                                     : std::nullopt;
+    if (entry && entry->bars && !entry->bars->isEmpty() && m_state.secondaryController) {
+        m_state.secondaryController->setChartData(*entry);
+        m_state.secondaryLoading = false;
+    } else {
+        m_state.secondaryLoading = true;
+    }
+    rebuild();
+}
+
+void KLinePage::syncCrosshairToSecondary(std::optional<qint64> timeKey)
+{
+    if (m_state.dualMode == DualViewMode::none || !m_state.crosshairLinked || m_state.syncingCrosshair
+        || !m_state.secondaryController)
+        return;
+    m_state.syncingCrosshair = true;
+    const auto done = qScopeGuard([this] { m_state.syncingCrosshair = false; });
+    if (timeKey)
+        m_state.secondaryController->showCrosshairAtTime(*timeKey);
+    else
+        m_state.secondaryController->hideCrosshair();
+}
+
+void KLinePage::syncCrosshairToMain(std::optional<qint64> timeKey)
+{
+    if (m_state.dualMode == DualViewMode::none || !m_state.crosshairLinked || m_state.syncingCrosshair)
+        return;
+    m_state.syncingCrosshair = true;
+    const auto done = qScopeGuard([this] { m_state.syncingCrosshair = false; });
+    if (timeKey)
+        m_state.mainController->showCrosshairAtTime(*timeKey);
+    else
+        m_state.mainController->hideCrosshair();
+}
+
+void KLinePage::openStockAlertDialog()
+{
+    QPointer<KLinePage> self(this);
+    m_overlay = StockAlertDialog::show(this, m_state.code, m_routeName.isEmpty() ? m_state.code : m_routeName, m_state.price,
+                                       [self] {
+                                           if (self)
+                                               self->pushAlertsToCharts();
+                                       });
+}
+
+void KLinePage::openChartHelp()
+{
+    m_overlay = ChartHelpSheet::show(this);
+}
+
+WindowOverlay *KLinePage::openOverlay() const
+{
+    return m_overlay && !m_overlay->isClosed() ? m_overlay.data() : nullptr;
+}

@@ -39,3 +39,17 @@ inline QString periodIndexOf(const QString &period, const QString &fallback)
 {
     return periodIndexMap.value(period, fallback);
 }
+
+// The period of a second chart opened next to a main chart of `main`.
+inline QString pairedPeriod(const QString &main)
+{
+    if (main == QLatin1String("1m"))
+        return QStringLiteral("5m");
+    if (main == QLatin1String("5m"))
+        return QStringLiteral("30m");
+    if (main == QLatin1String("30m"))
+        return QStringLiteral("1d");
+    if (main == QLatin1String("1d"))
+        return QStringLiteral("30m");
+    return QStringLiteral("5m");
+}

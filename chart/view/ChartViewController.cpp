@@ -40,6 +40,7 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
     const bool inline_ = m_bars.size() <= inlineGapScanLimit;
     m_gaps = inline_ ? detectPriceGaps(m_bars) : QList<PriceGap>();
     deriveOverlays();
+    followCrosshairX();
     emit changed();
     if (!inline_)
         startBackgroundGapScan();
@@ -130,11 +131,19 @@ int ChartViewController::visibleEnd() const
     return int(std::clamp<qint64>(len - m_rightOffset, 1, len));
 }
 
+void ChartViewController::setVisibleCount(int count)
+{
+    m_visibleCount = std::clamp(count, minVisibleCount, maxVisibleCount);
+    followCrosshairX();
+    emit changed();
+}
+
 void ChartViewController::zoom(double factor)
 {
     if (factor == 0 || !std::isfinite(factor))
         return;
     m_visibleCount = clampToInt(std::round(m_visibleCount / factor), minVisibleCount, maxVisibleCount);
+    followCrosshairX();
     emit changed();
 }
 
@@ -153,13 +162,25 @@ void ChartViewController::pan(double pixels, double barWidth)
         return;
     const double limit = double(m_bars.size());
     m_rightOffset = clampOffset(m_rightOffset + qint64(std::clamp(bars, -limit, limit)));
+    followCrosshairX();
     emit changed();
 }
 
 void ChartViewController::resetOffset()
 {
     m_rightOffset = 0;
+    followCrosshairX();
     emit changed();
+}
+
+// The info bar, the highlighted candle and the date label all name the bar
+// under the line, so its index moves with the window.
+void ChartViewController::followCrosshairX()
+{
+    if (!m_crosshairVisible || m_bars.isEmpty() || !(m_chartWidth > 0))
+        return;
+    const double slot = std::max(1.0, m_chartWidth / visibleBarCount());
+    m_crosshairIndex = clampToInt(visibleStart() + std::floor(m_crosshairX / slot), 0, barCount() - 1);
 }
 
 void ChartViewController::setCrosshairAt(double x, double y, double chartWidth)

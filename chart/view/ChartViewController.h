@@ -56,6 +56,8 @@ public:
     int visibleStart() const;
     int visibleEnd() const;
     int visibleBarCount() const { return visibleEnd() - visibleStart(); }
+    // Clamped to minVisibleCount..maxVisibleCount.
+    void setVisibleCount(int count);
     // A factor above 1 shows fewer, wider bars. Zero and non-finite factors are ignored.
     void zoom(double factor);
     // Scrolls by whole bars; positive pixels move towards older bars.
@@ -107,6 +109,8 @@ signals:
 
 private:
     void deriveOverlays();
+    // While the crosshair shows, the bar under its x after the window moved.
+    void followCrosshairX();
     void startBackgroundGapScan();
     int clampOffset(qint64 offset) const;
 

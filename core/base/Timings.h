@@ -33,6 +33,7 @@ struct Timings {
     ms klineLoadingTimeout{15000};
     ms klineQuoteInterval{5000};
     ms alertRenotify{180000};
+    ms alertDragWrite{250}; // at most one stored price per interval while a line is dragged
 
     // Screens
     ms captchaAfterConnect{300};

@@ -7,12 +7,15 @@
 
 QCoro::Task<QString> getImageCode(SocketService &socket)
 {
+    QPointer<SocketService> self(&socket);
     if (!socket.connected())
         co_await socket.ensureConnected();
-    if (!socket.connected())
+    if (!self || !socket.connected())
         throw AppError(QStringLiteral("未连接"));
     // The server is not ready for requests right after the channel opens.
     co_await delay(Timings::current().captchaAfterConnect);
+    if (!self)
+        throw AppError(QStringLiteral("未连接"));
 
     NetSocketMessage request;
     request.DoAction = QStringLiteral("GetImageCode");

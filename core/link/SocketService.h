@@ -95,7 +95,8 @@ public:
     // Re-establishes the session with the stored token; concurrent callers share one attempt.
     QCoro::Task<bool> autoReLogin();
     QCoro::Task<bool> reLogin(QString token);
-    // Confirms the stored operator session; a failure forgets it and calls onAdminSessionLost.
+    // Confirms the stored operator session. Only a refusal of the token still
+    // stored forgets it and calls onAdminSessionLost; other failures only log.
     QCoro::Task<> adminReLogin();
     // Subscribes the codes held back since the last re-login.
     QCoro::Task<> restoreSubscriptions();
@@ -192,6 +193,8 @@ private:
     void startDataHeartbeat();
     QCoro::Task<> dataHeartbeatTick();
     QString storedToken() const;
+    // The token of the stored "admin_info"; empty when there is none or it cannot be read.
+    QString storedOperatorToken() const;
 
     // The link of this connect attempt is still the one in use.
     bool isCurrentLink(qint64 generation) const;

@@ -209,25 +209,23 @@ QCoro::Task<bool> SocketService::reLogin(QString token)
 
 QCoro::Task<> SocketService::adminReLogin()
 {
-    StorageService &storage = m_context.get<StorageService>();
-    const QString stored = storage.get<QString>(QStringLiteral("admin_info")).value_or(QString());
-    if (stored.isEmpty())
-        co_return;
-    const QJsonDocument doc = QJsonDocument::fromJson(stored.toUtf8());
-    const QJsonValue token = doc.object().value(QLatin1String("token"));
-    if (!doc.isObject() || !token.isString() || token.toString().isEmpty())
+    const QString token = storedOperatorToken();
+    if (token.isEmpty())
         co_return;
 
     logLine(QStringLiteral("[socket] _autoAdminReLogin: 恢复管理员会话..."));
     QPointer<SocketService> self(this);
     QString failure;
+    bool refused = false;
     try {
         if (!m_connected)
             throw AppError(QStringLiteral("未连接"));
-        const QString body = OrderedJson().add(u"token", token.toString()).toJsonText();
+        const QString body = OrderedJson().add(u"token", token).toJsonText();
         const NetSocketMessage reply = co_await sendRequest(envelope(QStringLiteral("AdminReLogin"), std::nullopt, body));
-        if (reply.Success == false)
+        if (reply.Success == false) {
+            refused = true;
             throw refusal(reply, QStringLiteral("重登失败"));
+        }
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
@@ -238,9 +236,25 @@ QCoro::Task<> SocketService::adminReLogin()
         co_return;
     }
     logLine(QStringLiteral("[socket] _autoAdminReLogin: ❌ 管理员重登失败: ") + failure);
+    // Only the server's refusal ends the session: a lost link or a time-out says
+    // nothing about the token, which the next reconnect tries again. A sign-in
+    // made meanwhile holds a new token that this refusal is not about.
+    const QString now = storedOperatorToken();
+    if (!refused || (!now.isEmpty() && now != token))
+        co_return;
     spawn(m_context.get<StorageService>().remove(QStringLiteral("admin_info")), std::function<void(const QString &)>());
     if (onAdminSessionLost)
         onAdminSessionLost();
+}
+
+QString SocketService::storedOperatorToken() const
+{
+    const QString stored = m_context.get<StorageService>().get<QString>(QStringLiteral("admin_info")).value_or(QString());
+    if (stored.isEmpty())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(stored.toUtf8());
+    const QJsonValue token = doc.object().value(QLatin1String("token"));
+    return doc.isObject() && token.isString() ? token.toString() : QString();
 }
 
 // ---------------------------------------------------------------- subscriptions

@@ -5,6 +5,7 @@
 #include "core/base/Log.h"
 #include "core/link/SocketService.h"
 #include "core/base/Spawn.h"
+#include "core/session/OperatorLogin.h"
 #include "core/storage/StorageService.h"
 
 #include <QJsonDocument>
@@ -13,11 +14,54 @@ namespace {
 const QString adminInfoKey = QStringLiteral("admin_info");
 }
 
-OperatorSession::OperatorSession(AppContext &context) : m_storage(context.get<StorageService>())
+// The socket service confirms the restored session; it exists from here on.
+OperatorSession::OperatorSession(AppContext &context)
+    : m_socket(context.get<SocketService>()), m_storage(context.get<StorageService>())
 {
-    // The socket service confirms the restored session; it exists from here on.
-    context.get<SocketService>();
     restore();
+    installOwnSessionLost();
+}
+
+void OperatorSession::installOwnSessionLost()
+{
+    m_sessionLostOwner = nullptr;
+    QPointer<OperatorSession> self(this);
+    // Without a shell nobody shows the expiry; the guard then keeps "/admin" closed.
+    m_socket.onAdminSessionLost = [self] {
+        if (self && self->m_operator)
+            self->signOut();
+    };
+}
+
+void OperatorSession::takeSessionLost(const QObject *owner, std::function<void()> handler)
+{
+    m_sessionLostOwner = owner;
+    m_socket.onAdminSessionLost = std::move(handler);
+}
+
+void OperatorSession::releaseSessionLost(const QObject *owner)
+{
+    if (owner && owner == m_sessionLostOwner)
+        installOwnSessionLost();
+}
+
+QCoro::Task<> OperatorSession::login(QString account, QString password, QString captcha)
+{
+    QPointer<OperatorSession> self(this);
+    SocketService &socket = m_socket;
+    if (!socket.connected()) {
+        try {
+            co_await socket.ensureConnected();
+        } catch (const std::exception &) {
+            // adminLogin then fails with "未连接".
+        }
+        if (!self)
+            throw AppError(QStringLiteral("未连接"));
+    }
+    const QJsonObject reply = co_await adminLogin(socket, account, password, captcha);
+    const OperatorInfo info = operatorFromLoginReply(account, reply);
+    if (self)
+        signIn(info);
 }
 
 void OperatorSession::restore()

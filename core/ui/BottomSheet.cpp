@@ -71,6 +71,12 @@ void BottomSheet::setDraggableExtent(Extent extent)
     placePanel();
 }
 
+void BottomSheet::setMaxHeightFraction(double fraction)
+{
+    m_maxFraction = std::clamp(fraction, 0.0, 1.0);
+    placePanel();
+}
+
 void BottomSheet::addDragArea(QWidget *area)
 {
     area->installEventFilter(this);
@@ -107,7 +113,7 @@ void BottomSheet::placePanel()
         panelHeight = int(m_fraction * windowHeight + 0.5);
     } else {
         const int wanted = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : m_panel->sizeHint().height();
-        panelHeight = std::min(wanted, windowHeight);
+        panelHeight = std::min(wanted, int(m_maxFraction * windowHeight));
         m_fraction = windowHeight > 0 ? double(panelHeight) / windowHeight : 0;
     }
     m_panel->setGeometry((this->width() - width) / 2, windowHeight - panelHeight, width, panelHeight);

@@ -31,6 +31,8 @@ public:
     // The sheet takes ownership of the content.
     void setContent(QWidget *content);
     void setDraggableExtent(Extent extent);
+    // Without a draggable extent: the panel is at most this fraction of the window's height.
+    void setMaxHeightFraction(double fraction);
     // Presses and drags on the area resize the panel like the grip does.
     void addDragArea(QWidget *area);
     void open();
@@ -59,6 +61,7 @@ private:
     QWidget *m_content = nullptr;
     int m_cornerRadius;
     std::optional<Extent> m_extent;
+    double m_maxFraction = 1.0;
     double m_fraction = 0;
     // While dragging: where the press was and the panel's height then.
     std::optional<std::pair<double, int>> m_dragStart;

@@ -26,6 +26,15 @@ QPainterPath starPath()
     return path;
 }
 
+void personOutline(QPainter &p, qreal x, qreal scale)
+{
+    p.drawEllipse(QPointF(x, 8), 3.5 * scale, 3.5 * scale);
+    QPainterPath shoulders;
+    shoulders.moveTo(x - 7 * scale, 20);
+    shoulders.cubicTo(x - 7 * scale, 14, x + 7 * scale, 14, x + 7 * scale, 20);
+    p.drawPath(shoulders);
+}
+
 void magnifier(QPainter &p)
 {
     p.drawEllipse(QPointF(10, 10), 6, 6);
@@ -83,6 +92,26 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawEllipse(QPointF(12, 12), 9, 9);
         plusOf(p, 4);
         break;
+    case LineIcon::adminPanel: {
+        QPainterPath shield;
+        shield.moveTo(12, 2.5);
+        shield.lineTo(20, 5.5);
+        shield.lineTo(20, 11);
+        shield.cubicTo(20, 16, 16.5, 19.5, 12, 21.5);
+        shield.cubicTo(7.5, 19.5, 4, 16, 4, 11);
+        shield.lineTo(4, 5.5);
+        shield.closeSubpath();
+        p.drawPath(shield);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(12, 9.5), 2.3, 2.3);
+        QPainterPath body;
+        body.moveTo(8, 16);
+        body.cubicTo(8.5, 12.5, 15.5, 12.5, 16, 16);
+        body.cubicTo(14.5, 17.5, 9.5, 17.5, 8, 16);
+        p.drawPath(body);
+        break;
+    }
     case LineIcon::arrowDown:
         p.drawLine(QPointF(12, 4), QPointF(12, 20));
         p.drawPolyline(QPolygonF({QPointF(5, 13), QPointF(12, 20), QPointF(19, 13)}));
@@ -90,6 +119,16 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::arrowUp:
         p.drawLine(QPointF(12, 20), QPointF(12, 4));
         p.drawPolyline(QPolygonF({QPointF(5, 11), QPointF(12, 4), QPointF(19, 11)}));
+        break;
+    case LineIcon::back:
+        p.drawLine(QPointF(20, 12), QPointF(4, 12));
+        p.drawPolyline(QPolygonF({QPointF(11, 5), QPointF(4, 12), QPointF(11, 19)}));
+        break;
+    case LineIcon::barChart:
+        p.drawLine(QPointF(4, 20), QPointF(20, 20));
+        p.drawLine(QPointF(7, 17), QPointF(7, 11));
+        p.drawLine(QPointF(12, 17), QPointF(12, 5));
+        p.drawLine(QPointF(17, 17), QPointF(17, 9));
         break;
     case LineIcon::bell: {
         p.setPen(Qt::NoPen);
@@ -118,6 +157,31 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(8, 3.5), QPointF(8, 7));
         p.drawLine(QPointF(16, 3.5), QPointF(16, 7));
         break;
+    case LineIcon::candlestick:
+        p.drawLine(QPointF(8, 3), QPointF(8, 21));
+        p.drawLine(QPointF(16, 5), QPointF(16, 19));
+        p.setBrush(colour);
+        p.drawRect(QRectF(6, 7, 4, 9));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(14, 9, 4, 6));
+        break;
+    case LineIcon::checkCircle:
+        cutOutOfDisc(p, colour, [&p] { p.drawPolyline(QPolygonF({QPointF(7.5, 12), QPointF(10.5, 15), QPointF(16.5, 9)})); });
+        break;
+    case LineIcon::circle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        break;
+    case LineIcon::chatBubble: {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
+        QPainterPath tail;
+        tail.moveTo(7, 16);
+        tail.lineTo(7, 21);
+        tail.lineTo(12.5, 16);
+        tail.closeSubpath();
+        p.drawPath(bubble.united(tail));
+        break;
+    }
     case LineIcon::chevron:
         p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));
         break;
@@ -126,6 +190,11 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         break;
     case LineIcon::close:
         cross(p, 6, 18);
+        break;
+    case LineIcon::desktop:
+        p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
         break;
     case LineIcon::dragHandle:
         p.drawLine(QPointF(5, 9), QPointF(19, 9));
@@ -152,17 +221,78 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawArc(QRectF(7, 4.5, 5, 5), 0, 270 * 16);
         p.drawArc(QRectF(12, 4.5, 5, 5), -90 * 16, 270 * 16);
         break;
+    case LineIcon::help: {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        QPainterPath hook;
+        hook.moveTo(9.2, 9.5);
+        hook.cubicTo(9.2, 7.5, 10.5, 6.8, 12, 6.8);
+        hook.cubicTo(13.7, 6.8, 14.8, 7.9, 14.8, 9.3);
+        hook.cubicTo(14.8, 11.3, 12, 11.6, 12, 13.8);
+        p.drawPath(hook);
+        p.drawPoint(QPointF(12, 17.2));
+        break;
+    }
+    case LineIcon::info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 17));
+        p.drawPoint(QPointF(12, 7.5));
+        break;
+    case LineIcon::insights:
+        p.drawPolyline(QPolygonF({QPointF(3, 18), QPointF(9, 12), QPointF(13, 15), QPointF(20, 7)}));
+        p.setBrush(colour);
+        for (const QPointF &dot : {QPointF(9, 12), QPointF(13, 15)})
+            p.drawEllipse(dot, 1.2, 1.2);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(17, 2.5), QPointF(17, 5.5));
+        p.drawLine(QPointF(15.5, 4), QPointF(18.5, 4));
+        break;
+    case LineIcon::keyboard:
+        p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 2, 2);
+        for (qreal x : {6.0, 9.5, 13.0, 16.5})
+            p.drawPoint(QPointF(x, 10));
+        p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
+        break;
+    case LineIcon::link:
+    case LineIcon::linkOff:
+        p.drawRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
+        if (icon == LineIcon::linkOff)
+            p.drawLine(QPointF(5, 4), QPointF(19, 20));
+        break;
     case LineIcon::list:
         for (qreal y : {6.0, 12.0, 18.0}) {
             p.drawPoint(QPointF(4.5, y));
             p.drawLine(QPointF(8.5, y), QPointF(20, y));
         }
         break;
+    case LineIcon::lock:
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10), 2, 2);
+        p.drawArc(QRectF(8, 4, 8, 10), 0, 180 * 16);
+        p.drawLine(QPointF(8, 9), QPointF(8, 10.5));
+        p.drawLine(QPointF(16, 9), QPointF(16, 10.5));
+        p.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
+        break;
+    case LineIcon::logout:
+        p.drawPolyline(QPolygonF({QPointF(13, 4), QPointF(5, 4), QPointF(5, 20), QPointF(13, 20)}));
+        p.drawLine(QPointF(10, 12), QPointF(21, 12));
+        p.drawPolyline(QPolygonF({QPointF(17, 8), QPointF(21, 12), QPointF(17, 16)}));
+        break;
+    case LineIcon::menu:
+        for (qreal y : {6.0, 12.0, 18.0})
+            p.drawLine(QPointF(4, y), QPointF(20, y));
+        break;
     case LineIcon::more:
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         for (qreal y : {5.0, 12.0, 19.0})
             p.drawEllipse(QPointF(12, y), 2, 2);
+        break;
+    case LineIcon::people:
+        personOutline(p, 8.5, 0.85);
+        personOutline(p, 16.5, 0.85);
+        break;
+    case LineIcon::person:
+        personOutline(p, 12, 1);
         break;
     case LineIcon::plus:
         plusOf(p, 7);
@@ -203,6 +333,11 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::starOutline:
         p.drawPath(starPath());
         break;
+    case LineIcon::sweep:
+        p.drawLine(QPointF(19, 3), QPointF(12, 12));
+        p.drawPolygon(QPolygonF({QPointF(10, 10.5), QPointF(14.5, 14.5), QPointF(11, 21), QPointF(4, 15)}));
+        p.drawLine(QPointF(8, 18), QPointF(11, 15.5));
+        break;
     case LineIcon::trash:
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 6.5)}));
@@ -210,6 +345,14 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(10, 10), QPointF(10, 17));
         p.drawLine(QPointF(14, 10), QPointF(14, 17));
         break;
+    case LineIcon::videoLibrary: {
+        p.drawRoundedRect(QRectF(7, 3, 14, 14), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({QPointF(12, 7), QPointF(17, 10), QPointF(12, 13)}));
+        break;
+    }
     case LineIcon::trending:
         p.drawPolyline(QPolygonF{QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
         p.drawPolyline(QPolygonF{QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});

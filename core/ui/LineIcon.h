@@ -11,26 +11,47 @@ enum class LineIcon {
     account,
     addFilled, // a plus cut out of a filled circle
     addRing,   // a plus in a ring
+    adminPanel, // a shield with a person on it
     arrowDown,
     arrowUp,
+    back, // an arrow pointing left
+    barChart,
     bell,
     calendar,
+    candlestick,
+    chatBubble,
+    checkCircle, // a tick cut out of a filled circle
     chevron,
+    circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
+    desktop,
     dragHandle,
     flame,
     gift,
+    help,     // a question mark in a ring
+    info,     // an "i" in a ring
+    insights, // a zigzag through dots with a spark
+    keyboard,
+    link,
+    linkOff,  // a chain broken by a slash
     list,
-    more,
+    lock,
+    logout, // a door with an arrow leaving it
+    menu,   // three bars
+    more,   // three dots, one above the other
+    people, // two persons
+    person, // one person, outlined
     plus,
     refresh,
     search,
     searchOff, // a crossed-out magnifier
     speaker,
     starOutline,
+    sweep, // a broom
     trash,
     trending, // a rising zigzag with an arrow head
+    videoLibrary, // stacked frames with a play mark
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);

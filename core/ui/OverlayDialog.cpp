@@ -2,33 +2,17 @@
 
 #include "core/ui/Theme.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int cardPadding = 24;
-constexpr int cardMinWidth = 280;
-constexpr int cardMaxWidth = 560;
-} // namespace
-
 OverlayDialog::OverlayDialog(QWidget *context, const QString &title, const QString &text, bool barrierDismissible)
-    : WindowOverlay(context, barrierDismissible),
-      m_card(new QWidget(this)),
-      m_title(new QLabel(title, m_card)),
-      m_text(new QLabel(text, m_card)),
+    : ModalCard(context, barrierDismissible),
+      m_title(new QLabel(title, card())),
+      m_text(new QLabel(text, card())),
       m_buttonRow(new QHBoxLayout)
 {
-    setPanel(m_card);
-    m_card->setObjectName(QStringLiteral("overlayDialogCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#overlayDialogCard { background-color: %1; border-radius: 16px; }")
-                              .arg(Theme::surface.name()));
-    m_card->setMinimumWidth(cardMinWidth);
-    m_card->setMaximumWidth(cardMaxWidth);
-
     for (QLabel *label : {m_title, m_text}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -36,17 +20,12 @@ OverlayDialog::OverlayDialog(QWidget *context, const QString &title, const QStri
     Theme::applyTextRole(m_title, Theme::TextRole::titleLarge);
     Theme::applyTextRole(m_text, Theme::TextRole::bodyMedium);
 
-    auto *column = new QVBoxLayout(m_card);
-    column->setContentsMargins(cardPadding, cardPadding, cardPadding, cardPadding);
-    column->setSpacing(16);
+    QVBoxLayout *column = cardColumn();
     column->addWidget(m_title);
     column->addWidget(m_text);
     m_buttonRow->addStretch();
     m_buttonRow->setSpacing(8);
     column->addLayout(m_buttonRow);
-
-    auto *centre = new QGridLayout(this);
-    centre->addWidget(m_card, 0, 0, Qt::AlignCenter);
 }
 
 QString OverlayDialog::title() const
@@ -61,7 +40,7 @@ QString OverlayDialog::text() const
 
 QPushButton *OverlayDialog::addButton(const QString &label, std::function<void()> action)
 {
-    auto *button = new QPushButton(label, m_card);
+    auto *button = new QPushButton(label, card());
     button->setFlat(true);
     button->setFont(Theme::font(Theme::TextRole::labelLarge));
     button->setCursor(Qt::PointingHandCursor);
@@ -79,9 +58,5 @@ QPushButton *OverlayDialog::addButton(const QString &label, std::function<void()
 
 void OverlayDialog::open()
 {
-    showOverWindow();
-    if (!m_buttons.isEmpty())
-        m_buttons.last()->setFocus();
-    else
-        setFocus();
+    ModalCard::open(m_buttons.isEmpty() ? nullptr : m_buttons.last());
 }

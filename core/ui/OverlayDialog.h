@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/WindowOverlay.h"
+#include "core/ui/ModalCard.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ class QPushButton;
 // input, and a card with a title, a plain text and a row of buttons.
 // A barrier-dismissible dialog closes on a press outside the card or on
 // Escape; the others close only through their buttons.
-class OverlayDialog : public WindowOverlay {
+class OverlayDialog : public ModalCard {
     Q_OBJECT
 public:
     OverlayDialog(QWidget *context, const QString &title, const QString &text, bool barrierDismissible);
@@ -25,10 +25,8 @@ public:
     QString title() const;
     QString text() const;
     QList<QPushButton *> buttons() const { return m_buttons; }
-    QWidget *card() const { return m_card; }
 
 private:
-    QWidget *m_card;
     QLabel *m_title;
     QLabel *m_text;
     QHBoxLayout *m_buttonRow;

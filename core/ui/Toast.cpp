@@ -19,3 +19,8 @@ void showLongToast(QWidget *screen, const QString &text)
 {
     showSnackbar(screen, text, Timings::current().toastLong);
 }
+
+void showAdminToast(QWidget *screen, const QString &text)
+{
+    showToast(screen, text);
+}

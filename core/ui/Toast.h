@@ -13,3 +13,7 @@ void showSnackbar(QWidget *screen, const QString &text, std::chrono::millisecond
 void showToast(QWidget *screen, const QString &text);
 // For 4 s (Timings::toastLong), for longer or more important messages.
 void showLongToast(QWidget *screen, const QString &text);
+
+// The back office's message: 2 s (Timings::toastShort), queued like the others;
+// the user screens of broadcasts, messages and videos use it too.
+void showAdminToast(QWidget *screen, const QString &text);

@@ -1,9 +1,11 @@
 #include "screens/home/HomePage.h"
 
+#include "chart/alerts/AlertListDialog.h"
 #include "chart/data/ChanDataStore.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
+#include "core/base/Guarded.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/app/ConnectionStateProvider.h"
 #include "core/ui/EmptyState.h"
@@ -106,7 +108,6 @@ HomePage::HomePage(QWidget *parent) : QWidget(parent)
     connect(&context().get<ConnectionStateProvider>(), &ConnectionStateProvider::changed, this, &HomePage::rebuild);
     PriceAlertStore &alerts = context().get<PriceAlertStore>();
     connect(&alerts, &PriceAlertStore::changed, this, &HomePage::rebuild);
-    connect(&alerts, &PriceAlertStore::alertsNotified, this, [this] { showAlertListDialog(true); });
 
     QPointer<HomePage> self(this);
     m_removePushListener = context().get<SocketService>().addPushListener([self](const NetSocketMessage &push) {
@@ -118,6 +119,11 @@ HomePage::HomePage(QWidget *parent) : QWidget(parent)
 
 HomePage::~HomePage()
 {
+    // The alert list goes with the page that opened it, without calling back.
+    if (m_alertList) {
+        disconnect(m_alertList, nullptr, this, nullptr);
+        m_alertList->dismiss();
+    }
     m_quoteTimer->stop();
     if (m_removePushListener)
         m_removePushListener();
@@ -203,7 +209,7 @@ QWidget *HomePage::buildBody()
 void HomePage::rebuild()
 {
     m_light->setConnected(context().get<ConnectionStateProvider>().state().connected);
-    m_bell->setCount(context().get<PriceAlertStore>().triggeredAlertCount());
+    m_bell->setCount(m_triggeredAlertCount);
     m_userCard->setUser(context().get<UserSession>().user(), m_hasNewReply);
 
     const QList<WatchStock> &stocks = context().get<WatchlistNotifier>().rows();
@@ -290,7 +296,24 @@ QCoro::Task<> HomePage::refreshAndCheck()
     co_await watchlist.refreshQuotes();
     if (!self)
         co_return;
-    context().get<PriceAlertStore>().checkAlerts(watchlist.rows());
+    checkAlerts();
+}
+
+void HomePage::checkAlerts()
+{
+    const PriceAlertStore::AlertCheck check =
+        context().get<PriceAlertStore>().checkAlerts(context().get<WatchlistNotifier>().rows());
+    if (check.triggeredCount != m_triggeredAlertCount) {
+        m_triggeredAlertCount = check.triggeredCount;
+        rebuild();
+    }
+    if (check.newlyNotified && !m_alertDialogOpen)
+        showAlertListDialog(true);
+}
+
+AlertListDialog *HomePage::alertListDialog() const
+{
+    return m_alertList && !m_alertList->isClosed() ? m_alertList.data() : nullptr;
 }
 
 void HomePage::syncWatchlist()
@@ -492,9 +515,22 @@ QCoro::Task<> HomePage::confirmLogout()
 
 // ---------------------------------------------------------------- hooks of later screens
 
-void HomePage::showAlertListDialog(bool)
+void HomePage::showAlertListDialog(bool triggered)
 {
-    // The alert list dialog opens here once it exists.
+    m_alertDialogOpen = true;
+    QHash<QString, double> prices;
+    QHash<QString, QString> names;
+    for (const WatchStock &stock : context().get<WatchlistNotifier>().rows()) {
+        prices.insert(stock.code, stock.price);
+        names.insert(stock.code, stock.name);
+    }
+    m_alertList = AlertListDialog::show(this, context().get<PriceAlertStore>().loadAlerts(), prices, names, triggered);
+    connect(m_alertList, &WindowOverlay::closed, this, [this] {
+        guarded(tag + QStringLiteral("alert list closed: "), [this] {
+            m_alertDialogOpen = false;
+            checkAlerts();
+        });
+    });
 }
 
 void HomePage::openAccountSettings()

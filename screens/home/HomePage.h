@@ -12,6 +12,7 @@
 #include <functional>
 
 class AlertBell;
+class AlertListDialog;
 class ConnectionLight;
 class EmptyState;
 class HomeUserCard;
@@ -34,6 +35,9 @@ public:
 
     // The quotes of every row, then the price alerts against them.
     QCoro::Task<> refreshAndCheck();
+    // The alerts against the watchlist prices: the bell's count, and the
+    // alert list when one newly fired and the list is not open.
+    void checkAlerts();
     // A stock picked in the search sheet: quota, confirmation, the server's
     // subscription, then the new row.
     QCoro::Task<> subscribeAndAdd(StockRef picked);
@@ -51,6 +55,10 @@ public:
     bool hasNewReply() const { return m_hasNewReply; }
     bool synced() const { return m_synced; }
     int syncAttempts() const { return m_syncAttempts; }
+    int triggeredAlertCount() const { return m_triggeredAlertCount; }
+    bool alertDialogOpen() const { return m_alertDialogOpen; }
+    // The open alert list; null while none is shown.
+    AlertListDialog *alertListDialog() const;
 
     ConnectionLight *connectionLight() const { return m_light; }
     QToolButton *refreshButton() const { return m_refresh; }
@@ -115,6 +123,9 @@ private:
     bool m_hasNewReply = false;
     bool m_synced = false;
     int m_syncAttempts = 0;
+    int m_triggeredAlertCount = 0;
+    bool m_alertDialogOpen = false;
+    QPointer<AlertListDialog> m_alertList;
     bool m_started = false;
     QTimer *m_quoteTimer = nullptr;
     std::function<void()> m_removePushListener;

@@ -13,11 +13,6 @@ QJsonObject loginBody(const QString &phone, const QString &password, const QStri
                        {"Platform", "macos"}};
 }
 
-QString tokenBody(const QString &token)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"token", token}}).toJson(QJsonDocument::Compact));
-}
-
 QJsonObject bodyOf(const NetSocketMessage &m) { return decodeBody(m.Body.value_or(QJsonValue())).toObject(); }
 
 struct Fixture {
@@ -99,7 +94,7 @@ private slots:
         QCOMPARE(body.value("stockNames").toObject().size(), 3);
     }
 
-    void reLoginAndOperatorReLogin()
+    void reLogin()
     {
         Fixture f;
         QVERIFY(f.openAndLogin());
@@ -118,14 +113,6 @@ private slots:
         reply = second.request("ReLogin", QString(), QJsonObject{{"token", "stale"}});
         QVERIFY(reply);
         QCOMPARE(reply->Success, std::optional<bool>(false));
-
-        reply = second.request("AdminReLogin", std::nullopt, tokenBody("dev-admin-token"));
-        QVERIFY(reply);
-        QCOMPARE(reply->Success, std::optional<bool>(true));
-        reply = second.request("AdminReLogin", std::nullopt, tokenBody("nobody"));
-        QVERIFY(reply);
-        QCOMPARE(reply->Success, std::optional<bool>(false));
-        QVERIFY(!replyErrorText(*reply).isEmpty());
     }
 
     void subscriptionsRefuseDuplicatesAndFullQuota()

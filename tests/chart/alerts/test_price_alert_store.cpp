@@ -209,25 +209,23 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<double>("quote"); // the watchlist price of the alert's stock; 10 is the alert price
         QTest::addColumn<qint64>("sinceLast"); // ms since the last notification; -1: never notified
-        QTest::addColumn<bool>("dialogOpen");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("lastNotified"); // "now", "kept" or "reset"
         QTest::addColumn<bool>("notified");
 
         const qint64 never = -1;
         const QString now = QStringLiteral("now"), kept = QStringLiteral("kept"), reset = QStringLiteral("reset");
-        QTest::newRow("up passed") << up << true << 10.5 << never << false << 1 << now << true;
-        QTest::newRow("up reached") << up << true << 10.0 << never << false << 1 << now << true;
-        QTest::newRow("up below") << up << true << 9.99 << qint64(60000) << false << 0 << reset << false;
-        QTest::newRow("down fell") << down << true << 9.5 << never << false << 1 << now << true;
-        QTest::newRow("down reached") << down << true << 10.0 << never << false << 1 << now << true;
-        QTest::newRow("down above") << down << true << 10.01 << qint64(60000) << false << 0 << reset << false;
-        QTest::newRow("other type is a floor") << QStringLiteral("floor") << true << 9.0 << never << false << 1 << now << true;
-        QTest::newRow("disabled") << up << false << 11.0 << qint64(60000) << false << 0 << reset << false;
-        QTest::newRow("no quote yet") << up << true << 0.0 << qint64(60000) << false << 0 << kept << false;
-        QTest::newRow("inside the interval") << up << true << 11.0 << qint64(180000) << false << 1 << kept << false;
-        QTest::newRow("after the interval") << up << true << 11.0 << qint64(180001) << false << 1 << now << true;
-        QTest::newRow("list already open") << up << true << 11.0 << never << true << 1 << now << false;
+        QTest::newRow("up passed") << up << true << 10.5 << never << 1 << now << true;
+        QTest::newRow("up reached") << up << true << 10.0 << never << 1 << now << true;
+        QTest::newRow("up below") << up << true << 9.99 << qint64(60000) << 0 << reset << false;
+        QTest::newRow("down fell") << down << true << 9.5 << never << 1 << now << true;
+        QTest::newRow("down reached") << down << true << 10.0 << never << 1 << now << true;
+        QTest::newRow("down above") << down << true << 10.01 << qint64(60000) << 0 << reset << false;
+        QTest::newRow("other type is a floor") << QStringLiteral("floor") << true << 9.0 << never << 1 << now << true;
+        QTest::newRow("disabled") << up << false << 11.0 << qint64(60000) << 0 << reset << false;
+        QTest::newRow("no quote yet") << up << true << 0.0 << qint64(60000) << 0 << kept << false;
+        QTest::newRow("inside the interval") << up << true << 11.0 << qint64(180000) << 1 << kept << false;
+        QTest::newRow("after the interval") << up << true << 11.0 << qint64(180001) << 1 << now << true;
     }
     void check()
     {
@@ -235,7 +233,6 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(double, quote);
         QFETCH(qint64, sinceLast);
-        QFETCH(bool, dialogOpen);
         QFETCH(int, count);
         QFETCH(QString, lastNotified);
         QFETCH(bool, notified);
@@ -247,12 +244,9 @@ private slots:
         // Its neighbour's stock is not in the watchlist: never counted, never touched.
         const PriceAlert away = alert(QStringLiteral("2"), pingan, up, 1, start - 5);
         QCoro::waitFor(store.saveAlerts({a, away}));
-        store.setAlertDialogOpen(dialogOpen);
-        QSignalSpy shown(&store, &PriceAlertStore::alertsNotified);
-
-        store.checkAlerts(watchlist({{maotai, quote}}));
-        QCOMPARE(store.triggeredAlertCount(), count);
-        QCOMPARE(shown.count(), notified ? 1 : 0);
+        const PriceAlertStore::AlertCheck result = store.checkAlerts(watchlist({{maotai, quote}}));
+        QCOMPARE(result.triggeredCount, count);
+        QCOMPARE(result.newlyNotified, notified);
         const QList<PriceAlert> after = store.loadAlerts();
         QCOMPARE(after.size(), 2);
         const qint64 expected = lastNotified == QLatin1String("now") ? m_now : lastNotified == QLatin1String("kept") ? before : 0;
@@ -267,31 +261,23 @@ private slots:
         QCoro::waitFor(store.setAlert(maotai, up, 10));
         QCoro::waitFor(store.setAlert(pingan, down, 5));
         QSignalSpy changed(&store, &PriceAlertStore::changed);
-        QSignalSpy shown(&store, &PriceAlertStore::alertsNotified);
+        using Check = PriceAlertStore::AlertCheck;
 
-        store.checkAlerts(watchlist({{maotai, 11}, {pingan, 4}}));
-        QCOMPARE(store.triggeredAlertCount(), 2);
-        QCOMPARE(shown.count(), 1);
+        QCOMPARE(store.checkAlerts(watchlist({{maotai, 11}, {pingan, 4}})), (Check{2, true}));
         m_now += 1000;
-        store.checkAlerts(watchlist({{maotai, 11}, {pingan, 4}}));
-        QCOMPARE(shown.count(), 1);
+        QCOMPARE(store.checkAlerts(watchlist({{maotai, 11}, {pingan, 4}})), (Check{2, false}));
         m_now += 1;
-        store.checkAlerts(watchlist({{maotai, 12}, {pingan, 4}}));
-        QCOMPARE(shown.count(), 2);
-        QCOMPARE(store.triggeredAlertCount(), 2);
+        QCOMPARE(store.checkAlerts(watchlist({{maotai, 12}, {pingan, 4}})), (Check{2, true}));
 
         changed.clear();
-        store.checkAlerts(watchlist({{maotai, 9}, {pingan, 4}}));
-        QCOMPARE(store.triggeredAlertCount(), 1);
+        QCOMPARE(store.checkAlerts(watchlist({{maotai, 9}, {pingan, 4}})), (Check{1, false}));
         QVERIFY(changed.count() >= 1);
         // A new break right after the price came back notifies at once.
         m_now += 1;
-        store.checkAlerts(watchlist({{maotai, 10}, {pingan, 4}}));
-        QCOMPARE(shown.count(), 3);
+        QCOMPARE(store.checkAlerts(watchlist({{maotai, 10}, {pingan, 4}})), (Check{2, true}));
 
         QCoro::waitFor(store.deleteAlertsByIds({QString::number(start), QString::number(start + 1)}));
-        store.checkAlerts(watchlist({{maotai, 10}, {pingan, 4}}));
-        QCOMPARE(store.triggeredAlertCount(), 0);
+        QCOMPARE(store.checkAlerts(watchlist({{maotai, 10}, {pingan, 4}})), (Check{0, false}));
     }
 
     void restartKeepsAlerts()

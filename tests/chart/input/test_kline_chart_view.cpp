@@ -15,6 +15,7 @@
 #include <QPointingDevice>
 #include <QScopeGuard>
 #include <QTapAndHoldGesture>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -299,15 +300,149 @@ private slots:
         QCOMPARE(chart.times.size(), 3);
         QCOMPARE(chart.times.last(), std::optional<qint64>());
 
-        // A mouse held still is a click, not a long press.
-        chart.times.clear();
-        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
-        QTest::qWait(150);
+    }
+
+    // The left button held within 5 px for the hold time shows the crosshair
+    // until the release; a press released earlier is a click; a move first is a drag.
+    void mouseLongPress_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QPoint>("before"); // moved before the hold time
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("crosshairMode");
+        QTest::newRow("hold") << 150 << QPoint(2, 2) << true << false;
+        QTest::newRow("short press: a click") << 0 << QPoint() << false << true;
+        QTest::newRow("moved before the hold: a drag") << 150 << QPoint(30, 0) << false << false;
+    }
+    void mouseLongPress()
+    {
+        QFETCH(int, waitMs);
+        QFETCH(QPoint, before);
+        QFETCH(bool, held);
+        QFETCH(bool, crosshairMode);
+        Chart chart;
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        const QPoint down(400, 150);
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, down);
+        if (!before.isNull())
+            QTest::mouseMove(&chart.view, down + before);
+        QTest::qWait(waitMs);
+        QCOMPARE(chart.view.mouseLongPress(), held);
+        QCOMPARE(chart.controller.crosshairVisible(), held);
+        const int offset = chart.controller.rightOffset();
+        if (held) {
+            QCOMPARE(chart.controller.crosshairX(), double(down.x() + before.x()));
+            // Moves move the crosshair, not the chart.
+            QTest::mouseMove(&chart.view, QPoint(200, 150));
+            QCOMPARE(chart.controller.crosshairX(), 200.0);
+            QCOMPARE(chart.controller.rightOffset(), offset);
+            QCOMPARE(chart.times.last(), chart.controller.crosshairTimeKey());
+        }
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, held ? QPoint(200, 150) : down + before);
+        QCOMPARE(chart.view.crosshairMode(), crosshairMode);
+        QCOMPARE(chart.controller.crosshairVisible(), crosshairMode);
+        QVERIFY(!chart.view.mouseLongPress());
+        if (held) {
+            QCOMPARE(chart.times.size(), 3); // shown, moved, hidden
+            QCOMPARE(chart.times.last(), std::optional<qint64>());
+        }
+    }
+
+    // Only the left button pans, picks lines and toggles the crosshair.
+    void otherButtonsDoNothing_data()
+    {
+        QTest::addColumn<int>("buttonValue");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void otherButtonsDoNothing()
+    {
+        QFETCH(int, buttonValue);
+        const auto button = Qt::MouseButton(buttonValue);
+        Chart chart;
+        chart.controller.setAlerts({alertAt(10.5, QStringLiteral("up"))});
+        chart.view.grab();
+        // A click, and a press on the alert line with a move.
+        QTest::mouseClick(&chart.view, button, {}, QPoint(400, 300));
+        const int lineY = int(chart.yOf(10.5));
+        QTest::mousePress(&chart.view, button, {}, QPoint(300, lineY));
+        QTest::mouseMove(&chart.view, QPoint(360, lineY - 40));
+        QTest::mouseRelease(&chart.view, button, {}, QPoint(360, lineY - 40));
         QVERIFY(!chart.controller.crosshairVisible());
-        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(!chart.view.crosshairMode());
+        QCOMPARE(chart.controller.rightOffset(), 0);
+        QVERIFY(chart.drags.isEmpty());
+        QVERIFY(chart.times.isEmpty());
+
+        // Its release in the middle of a left drag does not end the drag.
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mousePress(&chart.view, button, {}, QPoint(300, 300));
+        QTest::mouseRelease(&chart.view, button, {}, QPoint(300, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(347, 300), chart.view.mapToGlobal(QPointF(347, 300)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart.view, &move);
+        QCOMPARE(chart.controller.rightOffset(), 5);
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(347, 300));
+        QVERIFY(!chart.controller.crosshairVisible());
+    }
+
+    // With the crosshair shown, every pan and zoom puts it on the bar now under
+    // its x: info bar, highlight, date label and the reported key agree.
+    void crosshairFollowsPanAndZoom_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("right key") << QStringLiteral("right");
+        QTest::newRow("left key") << QStringLiteral("left");
+        QTest::newRow("up key") << QStringLiteral("up");
+        QTest::newRow("down key") << QStringLiteral("down");
+        QTest::newRow("wheel") << QStringLiteral("wheel");
+        QTest::newRow("control wheel") << QStringLiteral("controlWheel");
+        QTest::newRow("drag") << QStringLiteral("drag");
+        QTest::newRow("pinch") << QStringLiteral("pinch");
+        QTest::newRow("control row") << QStringLiteral("controls");
+    }
+    void crosshairFollowsPanAndZoom()
+    {
+        QFETCH(QString, input);
+        Chart chart;
+        chart.controller.pan(10 * chart.view.barWidth(), chart.view.barWidth()); // room to scroll both ways
+        QTest::mouseClick(&chart.view, Qt::LeftButton, {}, QPoint(400, 300)); // crosshair on, focus taken
         QVERIFY(chart.controller.crosshairVisible());
-        QVERIFY(chart.view.crosshairMode());
-        QCOMPARE(chart.times.size(), 1);
+        const std::optional<int> before = chart.controller.crosshairIndex();
+        chart.times.clear();
+        if (input == QLatin1String("right"))
+            QTest::keyClick(&chart.view, Qt::Key_Right);
+        else if (input == QLatin1String("left"))
+            QTest::keyClick(&chart.view, Qt::Key_Left);
+        else if (input == QLatin1String("up"))
+            QTest::keyClick(&chart.view, Qt::Key_Up);
+        else if (input == QLatin1String("down"))
+            QTest::keyClick(&chart.view, Qt::Key_Down);
+        else if (input == QLatin1String("wheel"))
+            chart.wheel(QPoint(0, -120), Qt::NoModifier);
+        else if (input == QLatin1String("controlWheel"))
+            chart.wheel(QPoint(0, 120), Qt::ControlModifier);
+        else if (input == QLatin1String("drag")) {
+            QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(400, 300));
+            QTest::mouseMove(&chart.view, QPoint(440, 300));
+            QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(440, 300));
+        } else if (input == QLatin1String("pinch")) {
+            chart.pinch(Qt::BeginNativeGesture);
+            chart.pinch(Qt::ZoomNativeGesture, 0.3);
+        } else {
+            chart.controller.pan(-10, 1); // what the pane's chevron does
+        }
+        const ChartViewController &c = chart.controller;
+        QVERIFY(c.crosshairVisible());
+        const double slot = std::max(1.0, chart.view.chartWidth() / c.visibleBarCount());
+        const int underX = c.visibleStart() + int(std::floor(c.crosshairX() / slot));
+        QCOMPARE(c.crosshairIndex(), std::optional<int>(underX));
+        QVERIFY(c.crosshairIndex() != before);
+        // The change went out, so a linked chart follows.
+        QVERIFY(!chart.times.isEmpty());
+        QCOMPARE(chart.times.last(), c.crosshairTimeKey());
     }
 };
 

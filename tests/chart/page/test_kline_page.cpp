@@ -1,11 +1,17 @@
 #include "chart/data/ChanDataStore.h"
 #include "chart/view/ChartViewController.h"
+#include "chart/alerts/AlertListDialog.h"
+#include "chart/alerts/StockAlertDialog.h"
+#include "chart/page/ChartHelpSheet.h"
 #include "chart/page/KLineAppBar.h"
 #include "chart/page/KLineChartPane.h"
 #include "chart/input/KLineChartView.h"
 #include "chart/page/KLineChipButton.h"
 #include "chart/page/KLineControlRow.h"
 #include "chart/page/KLineCrosshairInfoBar.h"
+#include "chart/page/KLineLinkButton.h"
+#include "chart/page/KLinePaneColumn.h"
+#include "chart/page/KLineSplitView.h"
 #include "chart/page/KLineOverlaySwitches.h"
 #include "chart/page/KLinePage.h"
 #include "chart/page/KLinePeriodBar.h"
@@ -17,8 +23,12 @@
 #include "core/app/Router.h"
 #include "core/base/Settings.h"
 #include "core/link/SocketService.h"
+#include "core/storage/PlatformChannels.h"
 #include "core/storage/StorageService.h"
 #include "core/base/Timings.h"
+#include "core/ui/BottomSheet.h"
+#include "host/MemorySecretStore.h"
+#include "host/PreferencesPlugin.h"
 #include "devserver/ChartPushWriter.h"
 #include "devserver/DevCaptcha.h"
 #include "devserver/DevServer.h"
@@ -29,9 +39,17 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +75,38 @@ ChanBar barOf(double open, double close, const QString &time = QStringLiteral("2
     b.B.Vl = 123456789;
     return b;
 }
+
+// The preference writes from now on, by stored key; the writes go on to a plug-in of their own.
+struct WriteLog {
+    QList<std::pair<QString, QVariant>> writes;
+    int count(const QString &key) const
+    {
+        return int(std::count_if(writes.cbegin(), writes.cend(), [&](const auto &w) { return w.first == key; }));
+    }
+    QString last(const QString &key) const
+    {
+        for (auto it = writes.crbegin(); it != writes.crend(); ++it)
+            if (it->first == key)
+                return it->second.toString();
+        return QString();
+    }
+};
+
+std::shared_ptr<WriteLog> logWrites(const QString &file)
+{
+    auto log = std::make_shared<WriteLog>();
+    const PlatformChannels::Handler inner =
+        PreferencesPlugin::handler(std::make_shared<PreferencesPlugin>(file, std::make_shared<MemorySecretStore>()));
+    PlatformChannels::instance().registerChannel(channels::preferences, [log, inner](QString method, QVariantMap args) {
+        if (method.startsWith(QLatin1String("set")))
+            log->writes.append({args.value(QStringLiteral("key")).toString(), args.value(QStringLiteral("value"))});
+        return inner(method, args);
+    });
+    return log;
+}
+
+const QString storedAlerts = StorageService::keyPrefix + PriceAlertStore::storageKey;
+const QString storedViewSettings = StorageService::keyPrefix + KLinePage::viewSettingsKey;
 
 } // namespace
 
@@ -126,6 +176,12 @@ class TestKLinePage : public QObject {
     {
         auto *area = qobject_cast<QStackedWidget *>(page->loadingView()->parentWidget());
         return area && area->currentWidget() == page->loadingView() && page->loadingView()->isVisible();
+    }
+
+    // In dual view the bars above the chart area are gone once the page is laid out again.
+    static bool chartAreaUnderTheAppBar(KLinePage *page)
+    {
+        return page->loadingView()->parentWidget()->y() == page->appBar()->height();
     }
 
     static QString loadingLabel(KLinePage *page)
@@ -698,6 +754,541 @@ private slots:
         const QString file = saveScreenshot(page->grab().toImage(), QStringLiteral("kline_page"));
         QVERIFY(!file.isEmpty());
         QVERIFY(QFileInfo(file).size() > 10000);
+    }
+
+    // ---------------------------------------------------------------- dual view
+
+    void dualViewButtonCycles()
+    {
+        logIn();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        QToolButton *button = page->appBar()->dualViewButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const KLinePageState &st = page->state();
+        QCOMPARE(st.dualMode, DualViewMode::horizontal);
+        QVERIFY(st.secondaryController);
+        QCOMPARE(st.period2, QStringLiteral("30m"));
+        QVERIFY(!st.secondaryLoading); // the store holds every level of the stock
+        QCOMPARE(st.secondaryController->barCount(), seriesLength(QStringLiteral("sh600000"), 2));
+        QCOMPARE(button->toolTip(), QStringLiteral("切换上下分屏"));
+        QVERIFY(waitUntil([&] { return page->secondaryPane() && page->secondaryPane()->isVisible(); }));
+        QVERIFY(!page->periodBar()->isVisible());
+        QVERIFY(page->mainColumn()->periodBar()->isVisible());
+        QVERIFY(page->secondaryColumn()->periodBar()->button(QStringLiteral("30m"))->isLit());
+        QCOMPARE(page->linkButton()->text(), QStringLiteral("独立"));
+        QVERIFY(page->mainPane()->x() == 0 && page->secondaryColumn()->x() > page->mainPane()->width());
+        QVERIFY(waitUntil([&] { return chartAreaUnderTheAppBar(page); }));
+        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("kline_dual_horizontal")).isEmpty());
+
+        ChartViewController *second = st.secondaryController.get();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(st.dualMode, DualViewMode::vertical);
+        QCOMPARE(st.secondaryController.get(), second);
+        QCOMPARE(button->toolTip(), QStringLiteral("关闭双视图"));
+        QVERIFY(waitUntil([&] { return page->secondaryColumn()->y() > page->mainPane()->height(); }));
+        QVERIFY(waitUntil([&] { return chartAreaUnderTheAppBar(page); }));
+        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("kline_dual_vertical")).isEmpty());
+        // Changes to the second chart, then back to one chart: it is disposed.
+        QTest::mouseClick(page->linkButton(), Qt::LeftButton);
+        QVERIFY(st.crosshairLinked);
+        QTest::mouseClick(page->secondaryColumn()->overlaySwitches()->gapSwitch(), Qt::LeftButton);
+        QVERIFY(second->options().showGap());
+        QPointer<ChartViewController> gone(second);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(st.dualMode, DualViewMode::none);
+        QVERIFY(!gone && !st.secondaryController && !page->secondaryColumn());
+        QCOMPARE(button->toolTip(), QStringLiteral("开启左右分屏"));
+        QVERIFY(page->periodBar()->isVisible());
+        QVERIFY(page->mainPane()->isVisible());
+
+        // A fourth press: a fresh second chart with default options, ratio 0.5 and no link.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(st.dualMode, DualViewMode::horizontal);
+        QVERIFY(st.secondaryController);
+        QCOMPARE(st.secondaryController->options(), ChartViewOptions());
+        QCOMPARE(st.splitRatio, 0.5);
+        QVERIFY(!st.crosshairLinked);
+    }
+
+    void pairing_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("period2");
+        QTest::newRow("1m") << QStringLiteral("1m") << QStringLiteral("5m");
+        QTest::newRow("5m") << QStringLiteral("5m") << QStringLiteral("30m");
+        QTest::newRow("30m") << QStringLiteral("30m") << QStringLiteral("1d");
+        QTest::newRow("1d") << QStringLiteral("1d") << QStringLiteral("30m");
+        QTest::newRow("not a period") << QStringLiteral("2h") << QStringLiteral("5m");
+    }
+    void pairing()
+    {
+        QFETCH(QString, period);
+        QCoro::waitFor(StorageService::instance().set(KLinePage::viewSettingsKey,
+                                                      QVariant(QStringLiteral("{\"period\":\"%1\",\"period2\":\"1m\"}").arg(period))));
+        logIn();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        page->cycleDualView();
+        QTEST(page->state().period2, "period2");
+    }
+
+    void secondaryPeriodWithAndWithoutData()
+    {
+        logIn();
+        focusPushesOnly([](const QString &name) { return !name.endsWith(QStringLiteral("-0")); });
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        QTest::mouseClick(page->appBar()->dualViewButton(), Qt::LeftButton);
+        KLinePeriodBar *bar = page->secondaryColumn()->periodBar();
+        const KLinePageState &st = page->state();
+
+        // Cached: shown at once, from the newest bar.
+        st.secondaryController->pan(20, 1);
+        QTest::mouseClick(bar->button(QStringLiteral("5m")), Qt::LeftButton);
+        QCOMPARE(st.period2, QStringLiteral("5m"));
+        QCOMPARE(st.secondaryController->barCount(), seriesLength(QStringLiteral("sh600000"), 1));
+        QCOMPARE(st.secondaryController->rightOffset(), 0);
+        QVERIFY(!st.secondaryLoading);
+        QVERIFY(bar->button(QStringLiteral("5m"))->isLit());
+
+        // Never pushed: the loading text until the store has it.
+        QTest::mouseClick(bar->button(QStringLiteral("1m")), Qt::LeftButton);
+        QVERIFY(st.secondaryLoading);
+        QVERIFY(waitUntil([&] { return page->secondaryLoadingView()->isVisible(); }));
+        auto *text = page->secondaryLoadingView()->findChild<QLabel *>(QStringLiteral("loadingText"));
+        QCOMPARE(text->text(), QStringLiteral("副图加载中..."));
+        QVERIFY(!showsLoading(page)); // the main chart is not touched
+        for (const NetSocketMessage &push : m_server->sessions().charts().fullPushes(QStringLiteral("sh600000")))
+            if (push.DoAction == QLatin1String("AllChanBars-0"))
+                chartChannel()->push(push);
+        QVERIFY(waitUntil([&] { return !st.secondaryLoading; }));
+        QCOMPARE(st.secondaryController->barCount(), seriesLength(QStringLiteral("sh600000"), 0));
+        QVERIFY(waitUntil([&] { return page->secondaryPane()->isVisible(); }));
+        QCOMPARE(st.mainController->barCount(), seriesLength(QStringLiteral("sh600000"), 3));
+    }
+
+    void dividerStopsAtBothEnds_data()
+    {
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("side by side") << false;
+        QTest::newRow("stacked") << true;
+    }
+    void dividerStopsAtBothEnds()
+    {
+        QFETCH(bool, stacked);
+        logIn();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        page->cycleDualView();
+        if (stacked)
+            page->cycleDualView();
+        KLineSplitView *split = page->splitView();
+        QWidget *divider = split->divider();
+        QVERIFY(waitUntil([&] { return divider->isVisible(); }));
+        QCOMPARE(divider->cursor().shape(), stacked ? Qt::SplitVCursor : Qt::SplitHCursor);
+        const int extent = stacked ? split->height() : split->width();
+        const auto mainShare = [&] {
+            return double(stacked ? page->mainColumn()->height() : page->mainColumn()->width()) / (extent - 6);
+        };
+        QCOMPARE(mainShare(), 0.5);
+        // Events in the split view's coordinates: the divider moves under the pointer.
+        const auto drag = [&](QEvent::Type type, QPoint at) {
+            const QPointF global = split->mapToGlobal(QPointF(at));
+            QMouseEvent e(type, divider->mapFromGlobal(global), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(divider, &e);
+        };
+        const QPoint grip = divider->geometry().center();
+        const QPoint far = stacked ? QPoint(0, 5000) : QPoint(5000, 0);
+        drag(QEvent::MouseButtonPress, grip);
+        drag(QEvent::MouseMove, grip + far);
+        QCOMPARE(page->state().splitRatio, 0.8);
+        QVERIFY(std::abs(mainShare() - 0.8) < 0.01);
+        drag(QEvent::MouseMove, grip - far);
+        QCOMPARE(page->state().splitRatio, 0.2);
+        QVERIFY(std::abs(mainShare() - 0.2) < 0.01);
+        // Back by a tenth of the extent: 0.3 at once, with no overshoot kept.
+        drag(QEvent::MouseMove, grip - far + (stacked ? QPoint(0, extent / 10) : QPoint(extent / 10, 0)));
+        QVERIFY(std::abs(page->state().splitRatio - 0.3) < 0.01);
+        drag(QEvent::MouseButtonRelease, grip);
+    }
+
+    void linkedCrosshairs()
+    {
+        logIn();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        page->cycleDualView();
+        const KLinePageState &st = page->state();
+        ChartViewController &main = *st.mainController;
+        ChartViewController &second = *st.secondaryController;
+        KLineChartView *mainView = page->mainPane()->chartView();
+        KLineChartView *secondView = page->secondaryPane()->chartView();
+        QVERIFY(waitUntil([&] { return secondView->isVisible() && secondView->chartWidth() > 0; }));
+
+        // Unlinked: nothing copies.
+        QTest::mouseClick(mainView, Qt::LeftButton, {}, QPoint(mainView->width() / 3, 100));
+        QVERIFY(main.crosshairVisible());
+        QVERIFY(!second.crosshairVisible());
+        QTest::mouseClick(mainView, Qt::LeftButton, {}, QPoint(mainView->width() / 3, 100));
+
+        QTest::mouseClick(page->linkButton(), Qt::LeftButton);
+        QVERIFY(st.crosshairLinked);
+        QCOMPARE(page->linkButton()->text(), QStringLiteral("联动"));
+        // A daily bar well back: the 30-minute chart scrolls to the bar nearest in time.
+        QTest::mouseClick(mainView, Qt::LeftButton, {}, QPoint(20, 100));
+        QVERIFY(main.crosshairVisible());
+        const qint64 key = *main.crosshairTimeKey();
+        QVERIFY(second.crosshairVisible());
+        int nearest = 0;
+        for (int j = 0; j < second.barCount(); ++j)
+            if (std::abs(barTimeKey(second.bars().at(j)) - key) < std::abs(barTimeKey(second.bars().at(nearest)) - key))
+                nearest = j;
+        QCOMPARE(second.crosshairIndex(), std::optional<int>(nearest));
+        QVERIFY(second.rightOffset() > 0);
+        QVERIFY(nearest >= second.visibleStart() && nearest < second.visibleEnd());
+        QVERIFY(!secondView->crosshairMode());
+        // The next click hides both.
+        QTest::mouseClick(mainView, Qt::LeftButton, {}, QPoint(20, 100));
+        QVERIFY(!main.crosshairVisible());
+        QVERIFY(!second.crosshairVisible());
+
+        // The other way round.
+        QTest::mouseClick(secondView, Qt::LeftButton, {}, QPoint(secondView->width() - 80, 100));
+        QVERIFY(second.crosshairVisible());
+        QVERIFY(main.crosshairVisible());
+        QCOMPARE(main.crosshairTimeKey().has_value(), true);
+        QTest::mouseClick(secondView, Qt::LeftButton, {}, QPoint(secondView->width() - 80, 100));
+        QVERIFY(!main.crosshairVisible());
+    }
+
+    void savedSettings_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("period2");
+        QTest::addColumn<int>("visibleCount");
+        QTest::addColumn<bool>("showGap");
+        QTest::addColumn<bool>("showBi");
+        QTest::addColumn<int>("subIndicator");
+        QTest::addColumn<double>("splitRatio");
+        QTest::newRow("stacked, period2 paired")
+            << QStringLiteral("{\"dualViewMode\":\"vertical\",\"period2\":\"1m\",\"crosshairLinked\":true,\"splitRatio\":0.7}")
+            << int(DualViewMode::vertical) << QStringLiteral("30m") << 80 << false << true << int(SubIndicator::macd) << 0.7;
+        QTest::newRow("no visibleCount") << QStringLiteral("{\"showGap\":true,\"showBi\":false,\"subIndicator\":\"vol\"}")
+                                         << int(DualViewMode::none) << QStringLiteral("5m") << 80 << true << false
+                                         << int(SubIndicator::vol) << 0.5;
+        QTest::newRow("500 bars") << QStringLiteral("{\"visibleCount\":500}") << int(DualViewMode::none)
+                                  << QStringLiteral("5m") << 300 << false << true << int(SubIndicator::macd) << 0.5;
+        QTest::newRow("unknown names, wrong kinds")
+            << QStringLiteral("{\"dualViewMode\":\"diagonal\",\"subIndicator\":\"kdj\",\"showGap\":\"yes\",\"showBi\":null,"
+                              "\"visibleCount\":\"40\",\"splitRatio\":null}")
+            << int(DualViewMode::none) << QStringLiteral("5m") << 80 << false << true << int(SubIndicator::macd) << 0.5;
+        QTest::newRow("ratio outside, kept") << QStringLiteral("{\"dualViewMode\":\"horizontal\",\"splitRatio\":0.95}")
+                                             << int(DualViewMode::horizontal) << QStringLiteral("30m") << 80 << false << true
+                                             << int(SubIndicator::macd) << 0.95;
+    }
+    void savedSettings()
+    {
+        QFETCH(QString, saved);
+        QFETCH(int, mode);
+        QFETCH(QString, period2);
+        QCoro::waitFor(StorageService::instance().set(KLinePage::viewSettingsKey, QVariant(saved)));
+        logIn();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        const KLinePageState &st = page->state();
+        QCOMPARE(int(st.dualMode), mode);
+        QTEST(st.mainController->visibleCount(), "visibleCount");
+        QTEST(st.mainController->options().showGap(), "showGap");
+        QTEST(st.mainController->options().showBi(), "showBi");
+        QTEST(int(st.mainController->options().subIndicator()), "subIndicator");
+        QTEST(st.splitRatio, "splitRatio");
+        if (mode == int(DualViewMode::none)) {
+            QCOMPARE(st.period2, period2);
+            QVERIFY(!st.secondaryController);
+            return;
+        }
+        // The second chart starts with the paired period and fills with the next store change.
+        QVERIFY(waitUntil([&] { return st.secondaryController != nullptr; }));
+        QCOMPARE(st.period2, period2);
+        QVERIFY(st.crosshairLinked == saved.contains(QStringLiteral("\"crosshairLinked\":true")));
+        QVERIFY(!st.secondaryLoading);
+        m_server->sessions().setIncrementInterval(10);
+        QVERIFY(waitUntil([&] { return st.secondaryController->barCount() == seriesLength(QStringLiteral("sh600000"), 2); }));
+        QVERIFY(waitUntil([&] { return page->secondaryPane()->isVisible(); }));
+        const bool stacked = mode == int(DualViewMode::vertical);
+        QVERIFY(stacked ? page->secondaryColumn()->y() > 0 : page->secondaryColumn()->x() > 0);
+    }
+
+    void settingsStoredOnSwitchInTheirOrder()
+    {
+        logIn();
+        WatchlistNotifier &watchlist = m_context->get<WatchlistNotifier>();
+        watchlist.addOrUpdate(WatchStock{.code = QStringLiteral("sz000001"), .name = QStringLiteral("平安银行")});
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        const auto writes = logWrites(m_fixture->dir.filePath(QStringLiteral("other.json")));
+        QTest::mouseClick(page->periodBar()->button(QStringLiteral("5m")), Qt::LeftButton);
+        QTest::mouseClick(page->overlaySwitches()->gapSwitch(), Qt::LeftButton);
+        QTest::mouseClick(page->overlaySwitches()->averageChip(10), Qt::LeftButton); // not kept
+        QTest::mouseClick(page->mainPane()->subChartSwitch(), Qt::LeftButton);
+        QTest::mouseClick(page->appBar()->dualViewButton(), Qt::LeftButton);
+        QTest::mouseClick(page->linkButton(), Qt::LeftButton);
+        page->state().mainController->zoom(1.2);
+        // Nothing is saved before the switch.
+        QCOMPARE(writes->count(storedViewSettings), 0);
+
+        KLineStockSwitcher *switcher = page->appBar()->stockSwitcher();
+        QTest::mouseClick(switcher, Qt::LeftButton);
+        QTest::mouseClick(switcher->menu()->findChild<QWidget *>(QStringLiteral("switcherItem_sz000001")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return writes->count(storedViewSettings) >= 1; }));
+        QCOMPARE(writes->writes.first(), (std::pair<QString, QVariant>(storedViewSettings, QVariant(QStringLiteral(
+            "{\"period\":\"5m\",\"dualViewMode\":\"horizontal\",\"period2\":\"30m\",\"crosshairLinked\":true,"
+            "\"splitRatio\":0.5,\"showGap\":true,\"showBi\":true,\"showZhongShu\":true,\"subIndicator\":\"vol\",\"visibleCount\":67}")))));
+        // The next page finds the layout again.
+        KLinePage *next = currentPage();
+        QVERIFY(next && next != page);
+        QCOMPARE(next->state().dualMode, DualViewMode::horizontal);
+        QCOMPARE(next->state().period, QStringLiteral("5m"));
+        QCOMPARE(next->state().mainController->visibleCount(), 67);
+        QVERIFY(next->state().mainController->options().maPeriods().isEmpty());
+    }
+
+    // ---------------------------------------------------------------- alerts
+
+    void stockAlertDialogWithOnlyADownAlert()
+    {
+        logIn();
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("down"), 6.5));
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->state().price > 0; }));
+        QTest::mouseClick(page->overlaySwitches()->alertSwitch(), Qt::LeftButton);
+        auto *dialog = qobject_cast<StockAlertDialog *>(page->openOverlay());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("价格预警 - 浦发银行"));
+        QCOMPARE(dialog->priceLabel()->text(), QString::number(page->state().price, 'f', 2));
+        QVERIFY(!dialog->row(QStringLiteral("up")).remove->isVisible());
+        QCOMPARE(dialog->row(QStringLiteral("up")).field->placeholderText(), QStringLiteral("价格"));
+        QCOMPARE(dialog->row(QStringLiteral("up")).field->text(), QString());
+        QVERIFY(dialog->row(QStringLiteral("down")).remove->isVisible());
+        QCOMPARE(dialog->row(QStringLiteral("down")).field->text(), QStringLiteral("6.50"));
+        QCOMPARE(dialog->row(QStringLiteral("down")).field->placeholderText(), QStringLiteral("6.50"));
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("stock_alert_dialog")).isEmpty());
+    }
+
+    void stockAlertDialogTitleKeepsTheRouteName_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("route name") << QStringLiteral("/kline?code=sh600000&name=%E6%88%91%E7%9A%84") << QStringLiteral("价格预警 - 我的");
+        QTest::newRow("no name: the code, not the quote's") << QStringLiteral("/kline?code=sh600000") << QStringLiteral("价格预警 - sh600000");
+    }
+    void stockAlertDialogTitleKeepsTheRouteName()
+    {
+        QFETCH(QString, location);
+        KLinePage *page = open(location);
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->state().price > 0; }));
+        QTest::mouseClick(page->overlaySwitches()->alertSwitch(), Qt::LeftButton);
+        auto *dialog = qobject_cast<StockAlertDialog *>(page->openOverlay());
+        QVERIFY(dialog);
+        QTEST(dialog->title(), "title");
+    }
+
+    void stockAlertSetIgnoresWhatIsNoPrice_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("  ");
+        QTest::newRow("letters") << QStringLiteral("abc");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("below zero") << QStringLiteral("-3");
+        QTest::newRow("infinite") << QStringLiteral("inf");
+        QTest::newRow("not a number") << QStringLiteral("nan");
+    }
+    void stockAlertSetIgnoresWhatIsNoPrice()
+    {
+        QFETCH(QString, typed);
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("up"), 9));
+        const QList<PriceAlert> before = alerts.loadAlerts();
+        KLinePage *page = open(pufaLocation);
+        QVERIFY(page);
+        QTest::mouseClick(page->overlaySwitches()->alertSwitch(), Qt::LeftButton);
+        auto *dialog = qobject_cast<StockAlertDialog *>(page->openOverlay());
+        QVERIFY(dialog);
+        for (const QString type : {QStringLiteral("up"), QStringLiteral("down")}) {
+            dialog->row(type).field->setText(typed);
+            QTest::mouseClick(dialog->row(type).set, Qt::LeftButton);
+        }
+        QTest::qWait(20);
+        QCOMPARE(alerts.loadAlerts(), before);
+        QCOMPARE(dialog->row(QStringLiteral("up")).field->text(), typed); // the field keeps the text
+    }
+
+    void stockAlertSetReplacesAndDeletes()
+    {
+        logIn();
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("up"), 9));
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("down"), 6));
+        const PriceAlert oldUp = alerts.alertsForCode(QStringLiteral("sh600000")).first();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        QTest::mouseClick(page->overlaySwitches()->alertSwitch(), Qt::LeftButton);
+        auto *dialog = qobject_cast<StockAlertDialog *>(page->openOverlay());
+        QVERIFY(dialog);
+        QLineEdit *up = dialog->row(QStringLiteral("up")).field;
+        up->clear();
+        QTest::keyClicks(up, QStringLiteral(" 9.75 "));
+        QTest::mouseClick(dialog->row(QStringLiteral("up")).set, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return up->placeholderText() == QStringLiteral("9.75"); }));
+        const QList<PriceAlert> now = alerts.alertsForCode(QStringLiteral("sh600000"));
+        QCOMPARE(now.size(), 2);
+        QCOMPARE(now.at(0).type, QStringLiteral("down"));
+        QCOMPARE(now.at(0).price, 6.0);
+        QCOMPARE(now.at(1).price, 9.75);
+        QVERIFY(now.at(1).id != oldUp.id);
+        QCOMPARE(page->state().mainController->alerts(), now); // the line moved
+        QCOMPARE(up->text(), QStringLiteral(" 9.75 "));
+
+        QTest::mouseClick(dialog->row(QStringLiteral("down")).remove, Qt::LeftButton);
+        QCOMPARE(dialog->row(QStringLiteral("down")).field->text(), QString());
+        QVERIFY(waitUntil([&] { return !dialog->row(QStringLiteral("down")).remove->isVisible(); }));
+        QCOMPARE(dialog->row(QStringLiteral("down")).field->placeholderText(), QStringLiteral("价格"));
+        QCOMPARE(page->state().mainController->alerts().size(), 1);
+        QCOMPARE(page->state().mainController->alerts().first().type, QStringLiteral("up"));
+    }
+
+    void stockAlertDialogCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << QStringLiteral("button");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("barrier") << QStringLiteral("barrier");
+        QTest::newRow("with its page") << QStringLiteral("page");
+    }
+    void stockAlertDialogCloses()
+    {
+        QFETCH(QString, how);
+        KLinePage *page = open(pufaLocation);
+        QVERIFY(page);
+        QTest::mouseClick(page->overlaySwitches()->alertSwitch(), Qt::LeftButton);
+        QPointer<StockAlertDialog> dialog = qobject_cast<StockAlertDialog *>(page->openOverlay());
+        QVERIFY(dialog && dialog->isVisible());
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        else if (how == QLatin1String("barrier"))
+            QTest::mouseClick(dialog.data(), Qt::LeftButton, {}, QPoint(3, 3));
+        else
+            router().pop();
+        QVERIFY(waitUntil([&] { return !dialog; }));
+        if (how != QLatin1String("page"))
+            QCOMPARE(currentPage(), page);
+    }
+
+    // A list dialog over the page deletes an alert: the page draws the store's
+    // list, and the line is gone.
+    void alertDeletedElsewhereLeavesTheChart()
+    {
+        logIn();
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("up"), 9));
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        page->cycleDualView();
+        QCOMPARE(page->state().secondaryController->alerts().size(), 1);
+        AlertListDialog *list = AlertListDialog::show(page, alerts.loadAlerts(), {}, {}, true);
+        const QString id = alerts.loadAlerts().first().id;
+        QTest::mouseClick(list->rowWidget(id)->findChild<QToolButton *>(QStringLiteral("rowDelete")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return list->alerts().isEmpty(); }));
+        QVERIFY(page->state().mainController->alerts().isEmpty());
+        QVERIFY(page->state().secondaryController->alerts().isEmpty());
+        QVERIFY(!page->mainColumn()->overlaySwitches()->alertSwitch()->isLit());
+        list->dismiss();
+    }
+
+    // A dragged line moves on both charts at each move; its price is stored at
+    // most once per interval and at the release, the last drawn one.
+    void draggedLineIsWrittenSparingly()
+    {
+        logIn();
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        const double last = m_server->sessions().charts().series(QStringLiteral("sh600000"), 3).bars().last().B.C;
+        QCoro::waitFor(alerts.setAlert(QStringLiteral("sh600000"), QStringLiteral("up"), last));
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        page->cycleDualView();
+        ChartViewController &c = *page->state().mainController;
+        ChartViewController &second = *page->state().secondaryController;
+        KLineChartView *view = page->mainPane()->chartView();
+        QVERIFY(waitUntil([&] { return view->isVisible(); }));
+        view->grab();
+        const auto writes = logWrites(m_fixture->dir.filePath(QStringLiteral("other.json")));
+        const ChartGeometry &g = c.geometry();
+        const int lineY = int(g.top + (1 - (last - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight);
+        const int x = view->width() / 3;
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, lineY));
+        for (int i = 1; i <= 100; ++i) {
+            QTest::mouseMove(view, QPoint(x, lineY - i));
+            QCOMPARE(second.alerts().first().price, c.alerts().first().price);
+        }
+        const double drawn = c.alerts().first().price;
+        QVERIFY(drawn > last);
+        // The first write comes back while the drag goes on: the line stays where it is drawn.
+        QTest::qWait(30);
+        QCOMPARE(c.alerts().first().price, drawn);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, lineY - 100));
+        QTest::qWait(30);
+        QVERIFY(writes->count(storedAlerts) <= 2);
+        QCOMPARE(alerts.alertsForCode(QStringLiteral("sh600000")).first().price, drawn);
+        QCOMPARE(c.alerts().first().price, drawn);
+        QCOMPARE(second.alerts().first().price, drawn);
+        const QJsonArray stored = QJsonDocument::fromJson(writes->last(storedAlerts).toUtf8()).array();
+        QCOMPARE(stored.first().toObject().value(QStringLiteral("price")).toDouble(), drawn);
+    }
+
+    // ---------------------------------------------------------------- help
+
+    void helpSheetScrollsUnderItsHeader()
+    {
+        m_window->resize(900, 420);
+        KLinePage *page = open(pufaLocation);
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->isVisible(); }));
+        const int depth = router().depth();
+        QTest::mouseClick(page->mainPane()->helpButton(), Qt::LeftButton);
+        auto *sheet = qobject_cast<BottomSheet *>(page->openOverlay());
+        QVERIFY(sheet);
+        auto *help = qobject_cast<ChartHelpSheet *>(sheet->content());
+        QVERIFY(help);
+        QVERIFY(waitUntil([&] { return help->isVisible(); }));
+        QVERIFY(sheet->panel()->height() <= int(0.85 * m_window->height()));
+        QScrollBar *bar = help->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const QPoint headerAt = help->header()->mapTo(sheet, QPoint());
+        bar->setValue(bar->maximum());
+        QCOMPARE(help->header()->mapTo(sheet, QPoint()), headerAt);
+        QVERIFY(help->closeButton()->isVisible());
+
+        // Tall enough: as tall as its content, and still within 85 %.
+        m_window->resize(900, 1600);
+        QVERIFY(waitUntil([&] { return help->scrollArea()->verticalScrollBar()->maximum() == 0; }));
+        QVERIFY(sheet->panel()->height() <= int(0.85 * m_window->height()));
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), QStringLiteral("chart_help")).isEmpty());
+
+        // The close button closes the sheet alone.
+        QPointer<BottomSheet> gone(sheet);
+        QTest::mouseClick(help->closeButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !gone; }));
+        QCOMPARE(currentPage(), page);
+        QCOMPARE(router().depth(), depth);
     }
 
 private:

@@ -227,14 +227,66 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
-    void crosshairIndexKeptAcrossShorterData()
+    // The crosshair stays at its x; the bar under it is the one the window now shows there.
+    void crosshairFollowsXWhenTheWindowMoves_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("index");
+        // 200 bars, 80 shown of 10 px: x 405 is slot 40, bar 160.
+        QTest::newRow("pan 3 bars older") << QStringLiteral("pan") << 157;
+        QTest::newRow("zoom in to 67 bars") << QStringLiteral("zoom") << 166;
+        QTest::newRow("visible count 100") << QStringLiteral("count") << 150;
+        QTest::newRow("back to the newest") << QStringLiteral("reset") << 160;
+        QTest::newRow("a new bar moves the window") << QStringLiteral("append") << 161;
+        QTest::newRow("shorter data") << QStringLiteral("shorter") << 25;
+    }
+    void crosshairFollowsXWhenTheWindowMoves()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, index);
         ChartViewController c;
-        c.setChartData(snapshotOf(timed(flatBars(100))));
-        c.setCrosshairAt(799, 0, 800);
-        c.setChartData(snapshotOf(timed(flatBars(50))));
-        QCOMPARE(c.crosshairIndex(), std::optional<int>(99));
-        QVERIFY(!c.crosshairTimeKey()); // past the new end
+        const QList<ChanBar> bars = timed(flatBars(201));
+        c.setChartData(snapshotOf(bars.mid(0, 200)));
+        if (change == QLatin1String("reset"))
+            c.pan(50, 10);
+        c.setCrosshairAt(405, 0, 800);
+        if (change == QLatin1String("pan"))
+            c.pan(30, 10);
+        else if (change == QLatin1String("zoom"))
+            c.zoom(1.2);
+        else if (change == QLatin1String("count"))
+            c.setVisibleCount(100);
+        else if (change == QLatin1String("reset"))
+            c.resetOffset();
+        else if (change == QLatin1String("append"))
+            c.setChartData(snapshotOf(bars));
+        else
+            c.setChartData(snapshotOf(bars.mid(0, 50)));
+        QCOMPARE(c.crosshairX(), 405.0);
+        QCOMPARE(c.crosshairIndex(), std::optional<int>(index));
+        QCOMPARE(c.crosshairTimeKey(), std::optional<qint64>(barTimeKey(c.bars().at(index))));
+        // Hidden, nothing follows.
+        c.hideCrosshair();
+        c.pan(-30, 10);
+        QVERIFY(!c.crosshairIndex());
+    }
+
+    void visibleCountIsClamped_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("inside") << 120 << 120;
+        QTest::newRow("below") << 5 << 20;
+        QTest::newRow("above") << 500 << 300;
+    }
+    void visibleCountIsClamped()
+    {
+        QFETCH(int, count);
+        ChartViewController c;
+        QSignalSpy spy(&c, &ChartViewController::changed);
+        c.setVisibleCount(count);
+        QTEST(c.visibleCount(), "expected");
+        QCOMPARE(spy.count(), 1);
     }
 
     // 200 timed bars one minute apart; window [120, 200) at first.

@@ -1,5 +1,6 @@
 #include "core/app/AppContext.h"
 #include "core/base/Log.h"
+#include "core/base/Spawn.h"
 #include "core/link/ReLoginRecord.h"
 #include "core/base/Settings.h"
 #include "core/link/SocketService.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestStorage.h"
 #include "tests/support/TestSupport.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -354,36 +356,52 @@ private slots:
         QCOMPARE(m_server->connections(QStringLiteral("/ws")).size(), 1);
     }
 
+    // Only the server's refusal of the token still stored ends the operator's session.
     void adminReLogin_data()
     {
         QTest::addColumn<bool>("connect");
-        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("answer"); // "accept", "refuse", "silent", "refuse after a new sign-in"
         QTest::addColumn<QString>("log");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("accepted") << true << true << "[socket] _autoAdminReLogin: ✅ 管理员会话已恢复" << true;
-        QTest::newRow("refused") << true << false << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 重登失败" << false;
-        QTest::newRow("not connected") << false << true << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 未连接" << false;
+        QTest::addColumn<QString>("storedToken"); // afterwards; empty: "admin_info" removed
+        QTest::addColumn<int>("lost");
+        QTest::newRow("accepted") << true << "accept" << "[socket] _autoAdminReLogin: ✅ 管理员会话已恢复" << "adm-7" << 0;
+        QTest::newRow("refused") << true << "refuse" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 重登失败" << "" << 1;
+        QTest::newRow("not connected") << false << "accept" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 未连接" << "adm-7"
+                                       << 0;
+        QTest::newRow("timed out") << true << "silent"
+                                   << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: request timeout: AdminReLogin" << "adm-7"
+                                   << 0;
+        QTest::newRow("refused after a new sign-in")
+            << true << "refuse after a new sign-in" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 重登失败" << "adm-8" << 0;
     }
     void adminReLogin()
     {
         QFETCH(bool, connect);
-        QFETCH(bool, accept);
+        QFETCH(QString, answer);
         QFETCH(QString, log);
-        QFETCH(bool, kept);
-        QCoro::waitFor(m_context->get<StorageService>().set(QStringLiteral("admin_info"),
-                                                            QStringLiteral("{\"account\":\"ops\",\"token\":\"adm-7\"}")));
-        m_server->setHandler(QStringLiteral("AdminReLogin"), [accept](DevConnection &c, const NetSocketMessage &m) {
-            c.reply(m, accept);
+        QFETCH(QString, storedToken);
+        QFETCH(int, lost);
+        Timings::current().requestTimeout = 100ms;
+        StorageService &storage = m_context->get<StorageService>();
+        QCoro::waitFor(storage.set(QStringLiteral("admin_info"), QStringLiteral("{\"account\":\"ops\",\"token\":\"adm-7\"}")));
+        m_server->setHandler(QStringLiteral("AdminReLogin"), [answer, &storage](DevConnection &c, const NetSocketMessage &m) {
+            if (answer == QLatin1String("silent"))
+                return;
+            if (answer == QLatin1String("refuse after a new sign-in"))
+                spawn(storage.set(QStringLiteral("admin_info"), QStringLiteral("{\"account\":\"ops\",\"token\":\"adm-8\"}")),
+                      QString());
+            c.reply(m, answer == QLatin1String("accept"));
         });
-        int lost = 0;
-        socket().onAdminSessionLost = [&lost] { ++lost; };
+        int calls = 0;
+        socket().onAdminSessionLost = [&calls] { ++calls; };
         if (connect)
             QVERIFY(QCoro::waitFor(socket().ensureConnected()));
         LogCapture capture;
         QCoro::waitFor(socket().adminReLogin());
         QCOMPARE(capture.lines(), QStringList({QStringLiteral("[socket] _autoAdminReLogin: 恢复管理员会话..."), log}));
-        QCOMPARE(lost, kept ? 0 : 1);
-        QCOMPARE(m_context->get<StorageService>().get<QString>(QStringLiteral("admin_info")).has_value(), kept);
+        QCOMPARE(calls, lost);
+        const QString stored = storage.get<QString>(QStringLiteral("admin_info")).value_or(QString());
+        QCOMPARE(QJsonDocument::fromJson(stored.toUtf8()).object().value(QLatin1String("token")).toString(), storedToken);
         if (connect) {
             const NetSocketMessage sent = control()->received().first();
             QVERIFY(!sent.Code);

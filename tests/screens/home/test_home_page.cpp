@@ -1,3 +1,4 @@
+#include "chart/alerts/AlertListDialog.h"
 #include "chart/page/KLinePage.h"
 #include "chart/page/KLinePageState.h"
 #include "chart/alerts/PriceAlertStore.h"
@@ -46,6 +47,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -174,6 +177,23 @@ class TestHomePage : public QObject {
         NetSocketMessage push;
         push.DoAction = action;
         m_server->lastConnection(QStringLiteral("/ws"))->push(push);
+    }
+
+    // Quote answers with these prices, for a check that must cross an alert.
+    QByteArray fixedQuotes(const QList<std::pair<QString, double>> &prices)
+    {
+        QStringList codes;
+        for (const auto &p : prices)
+            codes.append(p.first);
+        QStringDecoder fromGbk("GBK");
+        QStringList lines = QString(fromGbk(m_quotes->quoteBody(codes))).split('\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QStringList fields = lines[i].split('~');
+            fields[3] = QString::number(prices.at(i).second, 'f', 2);
+            lines[i] = fields.join('~');
+        }
+        QStringEncoder toGbk("GBK");
+        return toGbk(lines.join('\n') + '\n');
     }
 
     HomeMenu *openMenu()
@@ -658,6 +678,165 @@ private slots:
         QVERIFY(card.isHidden());
         QCOMPARE(invitationCodeOf(std::nullopt), QString());
     }
+    // ---------------------------------------------------------------- price alerts
+
+    void alertListFromTheBell()
+    {
+        Timings::current().homeQuoteTrading = 30ms;
+        Timings::current().homeQuoteIdle = 30ms;
+        m_quotes->setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
+        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        QCoro::waitFor(alerts.setAlert("sz000001", "up", 12));
+        QCoro::waitFor(alerts.setAlert("sh600519", "up", 1000));
+        QCoro::waitFor(alerts.setAlert("sh601318", "down", 5)); // not in the watchlist
+        // Notified a moment ago: the check rings the bell without opening the list.
+        QList<PriceAlert> stored = alerts.loadAlerts();
+        stored[1].lastNotifiedAt = nowMs();
+        QCoro::waitFor(alerts.saveAlerts(stored));
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->alertBell()->count() == 1; }));
+        QCOMPARE(m_page->triggeredAlertCount(), 1);
+        QVERIFY(!m_page->alertListDialog());
+
+        QTest::mouseClick(m_page->alertBell(), Qt::LeftButton);
+        AlertListDialog *dialog = m_page->alertListDialog();
+        QVERIFY(dialog);
+        QVERIFY(m_page->alertDialogOpen());
+        QCOMPARE(dialog->title(), QString("价格预警"));
+        QStringList order;
+        for (const AlertListRow &row : dialog->rows())
+            order.append(row.name + " " + row.alert.type + (row.triggered ? " 已触发" : ""));
+        QCOMPARE(order, (QStringList{"贵州茅台 up 已触发", "平安银行 up", "sh601318 down"}));
+        QCOMPARE(dialog->summaryText(), QString("1已触发2未触发共3条"));
+        const auto priceText = [&](const PriceAlert &a) {
+            return dialog->rowWidget(a.id)->findChild<QLabel *>("rowPrices")->text();
+        };
+        QCOMPARE(priceText(stored[2]), QString("预警价 5.00  ·  现价 0.00"));
+        QCOMPARE(priceText(stored[0]), QString("预警价 12.00  ·  现价 10.00"));
+        QCOMPARE(dialog->rowWidget(stored[0].id)->findChild<QLabel *>("rowName")->textFormat(), Qt::PlainText);
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "alert_list_dialog").isEmpty());
+
+        // Selected by hand, one row after the other.
+        QVERIFY(!dialog->batchDeleteButton()->isVisible());
+        QCOMPARE(dialog->selectAllButton()->text(), QString("全选"));
+        QTest::mouseClick(dialog->rowWidget(stored[0].id), Qt::LeftButton);
+        QTest::mouseClick(dialog->rowWidget(stored[1].id), Qt::LeftButton);
+        QCOMPARE(dialog->batchDeleteButton()->text(), QString("删除(2)"));
+        QVERIFY(dialog->batchDeleteButton()->isVisible());
+        QCOMPARE(dialog->selectAllButton()->text(), QString("全选"));
+        QTest::mouseClick(dialog->rowWidget(stored[2].id), Qt::LeftButton);
+        QCOMPARE(dialog->selectAllButton()->text(), QString("取消全选"));
+        QTest::mouseClick(dialog->selectAllButton(), Qt::LeftButton);
+        QVERIFY(dialog->selection().isEmpty());
+        QTest::mouseClick(dialog->rowWidget(stored[0].id), Qt::LeftButton);
+        QTest::mouseClick(dialog->rowWidget(stored[2].id), Qt::LeftButton);
+
+        // One row by its button (storage first, then the list), the rest as the selection.
+        QTest::mouseClick(dialog->rowWidget(stored[1].id)->findChild<QToolButton *>("rowDelete"), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->alerts().size() == 2; }));
+        QCOMPARE(alerts.loadAlerts().size(), 2);
+        QCOMPARE(dialog->summaryText(), QString("0已触发2未触发共2条"));
+        QTest::mouseClick(dialog->batchDeleteButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->alerts().isEmpty(); }));
+        QVERIFY(alerts.loadAlerts().isEmpty());
+        QVERIFY(dialog->emptyLabel()->isVisible());
+        QCOMPARE(dialog->emptyLabel()->text(), QString("暂无预警"));
+        QCOMPARE(dialog->summaryText(), QString("0已触发0未触发共0条"));
+        QVERIFY(!dialog->selectAllButton()->isVisible());
+        QVERIFY(!dialog->batchDeleteButton()->isVisible());
+
+        // Closing clears the flag and checks again: nothing is triggered any more.
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QVERIFY(!m_page->alertDialogOpen());
+        QCOMPARE(m_page->alertBell()->count(), 0);
+    }
+
+    void alertListClosesEveryWay_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << QString("button");
+        QTest::newRow("escape") << QString("escape");
+        QTest::newRow("barrier") << QString("barrier");
+    }
+    void alertListClosesEveryWay()
+    {
+        QFETCH(QString, how);
+        m_quotes->setFixedAnswer(QByteArray());
+        openHome(richPhone);
+        QTest::mouseClick(m_page->alertBell(), Qt::LeftButton);
+        QPointer<AlertListDialog> dialog = m_page->alertListDialog();
+        QVERIFY(dialog);
+        if (how == "button")
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        else if (how == "escape")
+            QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog.data(), Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(!m_page->alertDialogOpen());
+        QVERIFY(waitUntil([&] { return !dialog; }));
+    }
+
+    // A quote crossing an alert opens "预警提醒" once and rings the bell; not
+    // again within the quiet time, nor while it is open.
+    void crossingQuoteOpensTheReminder()
+    {
+        Timings::current().homeQuoteTrading = 30ms;
+        Timings::current().homeQuoteIdle = 30ms;
+        m_quotes->setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
+        QCoro::waitFor(m_context->get<PriceAlertStore>().setAlert("sh600000", "up", 7.5));
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->alertListDialog() != nullptr; }));
+        AlertListDialog *dialog = m_page->alertListDialog();
+        QCOMPARE(dialog->title(), QString("预警提醒"));
+        QCOMPARE(m_page->alertBell()->count(), 1);
+        const auto openLists = [&] {
+            int n = 0;
+            for (AlertListDialog *d : m_window->findChildren<AlertListDialog *>())
+                n += !d->isClosed();
+            return n;
+        };
+        const qsizetype fetches = m_quotes->requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= fetches + 3; }));
+        QCOMPARE(openLists(), 1);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        // Within the quiet time the next checks open nothing.
+        const qsizetype after = m_quotes->requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= after + 3; }));
+        QCOMPARE(openLists(), 0);
+        QCOMPARE(m_page->alertBell()->count(), 1);
+
+        // Past it, the next check opens it again, once, however many checks follow while it is open.
+        Timings::current().alertRenotify = 0ms;
+        QVERIFY(waitUntil([&] { return openLists() == 1; }));
+        const qsizetype reopened = m_quotes->requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= reopened + 3; }));
+        QCOMPARE(openLists(), 1);
+        QVERIFY(m_page->alertDialogOpen());
+    }
+
+    void homePageAfterLogoutStartsClosedAtZero()
+    {
+        Timings::current().homeQuoteTrading = 30ms;
+        Timings::current().homeQuoteIdle = 30ms;
+        m_quotes->setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
+        QCoro::waitFor(m_context->get<PriceAlertStore>().setAlert("sh600000", "up", 7.5));
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->alertListDialog() != nullptr; }));
+        QPointer<AlertListDialog> dialog = m_page->alertListDialog();
+        // Kicked out with the list open: the list goes with its page.
+        m_context->get<UserSession>().logout();
+        router().go(QStringLiteral("/login"));
+        QVERIFY(waitUntil([&] { return m_page.isNull() && !dialog; }));
+
+        login(richPhone);
+        router().go(QStringLiteral("/"));
+        auto *fresh = qobject_cast<HomePage *>(router().currentPage());
+        QVERIFY(fresh);
+        QCOMPARE(fresh->triggeredAlertCount(), 0);
+        QVERIFY(!fresh->alertDialogOpen());
+        QCOMPARE(fresh->alertBell()->count(), 0);
+    }
+
     void screenshot()
     {
         Theme::apply(*qApp); // as the program looks; last, since it holds for the rest of the run

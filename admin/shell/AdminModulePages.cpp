@@ -1,0 +1,31 @@
+#include "admin/shell/AdminModulePages.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+namespace {
+
+using PageFactory = std::function<QWidget *()>;
+
+// Module id -> its page.
+const QHash<QString, PageFactory> &pageFactories()
+{
+    static const QHash<QString, PageFactory> factories{};
+    return factories;
+}
+
+} // namespace
+
+QWidget *createAdminModulePage(const QString &moduleId)
+{
+    QWidget *page = nullptr;
+    if (const auto factory = pageFactories().constFind(moduleId); factory != pageFactories().constEnd())
+        page = (*factory)();
+    if (!page) {
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("emptyModulePage"));
+    }
+    page->setProperty(adminModuleIdProperty, moduleId);
+    return page;
+}
