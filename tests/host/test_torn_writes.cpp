@@ -106,8 +106,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("preferences.json"));
-        for (const QString &name : {"preferences.json.Ab12Cd", "preferences.json.corrupt", "preferences.json.Ab12Cd7"}) {
-            QFile f(dir.filePath(name));
+        for (const char *name : {"preferences.json.Ab12Cd", "preferences.json.corrupt", "preferences.json.Ab12Cd7"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("{\"rudazar_token\":{\"type\":\"text\",\"value\":\"tok-1\"}}");
         }

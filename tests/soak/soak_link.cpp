@@ -178,8 +178,8 @@ int main(int argc, char **argv)
         serverOpen += c->isOpen();
     int levels = 0;
     for (const QString &code : watchlist)
-        for (const QString &level : {"0", "1", "2", "3"})
-            levels += bool(socket.chartStore().lookupChartData(code, level));
+        for (const char *level : {"0", "1", "2", "3"})
+            levels += bool(socket.chartStore().lookupChartData(code, QString::fromLatin1(level)));
 
     std::printf("soak: %d reconnect cycles, %d chart pushes (%d arrived) in %.1f s\n", cycles, pushesSent, pushesSeen,
                 clock.elapsed() / 1000.0);

@@ -211,8 +211,9 @@ private slots:
         QVERIFY(mostBuffered <= codes.size() * 4);
         QCOMPARE(merger.bufferedKeys().size(), 0);
         for (const QString &code : codes)
-            for (const QString &level : {"0", "1", "2", "3"})
-                QVERIFY2(socket().chartStore().lookupChartData(code, level), qPrintable(code + "_" + level));
+            for (const char *level : {"0", "1", "2", "3"})
+                QVERIFY2(socket().chartStore().lookupChartData(code, QString::fromLatin1(level)),
+                         qPrintable(code + "_" + level));
         QCOMPARE(socket().incompleteMessageCount(), 0);
         remove();
     }
