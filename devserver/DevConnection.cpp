@@ -69,6 +69,12 @@ void DevConnection::drop()
         m_socket->abort();
 }
 
+void DevConnection::close(int code, const QString &reason)
+{
+    if (m_socket)
+        m_socket->close(QWebSocketProtocol::CloseCode(code), reason);
+}
+
 std::optional<NetSocketMessage> DevConnection::decode(const QByteArray &bytes, QByteArray &json) const
 {
     // Clients compress from 256 bytes on and mark nothing: JSON text starts with "{".

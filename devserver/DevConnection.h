@@ -40,6 +40,8 @@ public:
     void sendRaw(const QByteArray &bytes);
     // Ends the connection without a close handshake.
     void drop();
+    // Ends it with a close frame of this code and reason.
+    void close(int code, const QString &reason);
 
 signals:
     void messageReceived(const NetSocketMessage &message);

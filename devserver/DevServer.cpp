@@ -8,25 +8,53 @@
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
 DevServer::DevServer(QObject *parent)
-    : QObject(parent),
+    : QObject(parent), m_tcp(new QTcpServer(this)),
       m_server(new QWebSocketServer(QStringLiteral("lumeron-devserver"), QWebSocketServer::NonSecureMode, this))
 {
+    connect(m_tcp, &QTcpServer::newConnection, this, &DevServer::onNewTcpConnection);
     connect(m_server, &QWebSocketServer::newConnection, this, &DevServer::onNewConnection);
+    m_messages.seed(m_sessions.accounts().all().value(0).phone);
 }
 
-DevServer::~DevServer() { m_server->close(); }
+DevServer::~DevServer()
+{
+    m_tcp->close();
+    m_server->close();
+}
 
 bool DevServer::listen(quint16 port)
 {
-    if (!m_server->listen(QHostAddress::LocalHost, port))
+    if (!m_tcp->listen(QHostAddress::LocalHost, port))
         return false;
-    m_port = m_server->serverPort();
+    if (!m_storage.isListening() && !m_storage.listen())
+        return false;
+    m_port = m_tcp->serverPort();
     return true;
+}
+
+void DevServer::setFrozen(bool frozen)
+{
+    m_frozen = frozen;
+    for (const QPointer<QTcpSocket> &link : std::as_const(m_links))
+        if (link)
+            link->blockSignals(frozen); // no readyRead: the WebSocket layer reads nothing
+}
+
+void DevServer::onNewTcpConnection()
+{
+    while (QTcpSocket *link = m_tcp->nextPendingConnection()) {
+        m_links.removeIf([](const QPointer<QTcpSocket> &old) { return old.isNull(); });
+        m_links.append(link);
+        link->blockSignals(m_frozen);
+        m_server->handleConnection(link);
+    }
 }
 
 quint16 DevServer::port() const { return m_port; }
@@ -34,10 +62,10 @@ quint16 DevServer::port() const { return m_port; }
 bool DevServer::setRefuseConnections(bool refuse)
 {
     if (refuse) {
-        m_server->close();
+        m_tcp->close();
         return true;
     }
-    return m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port);
+    return m_tcp->isListening() || m_tcp->listen(QHostAddress::LocalHost, m_port);
 }
 
 QUrl DevServer::url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())); }
@@ -61,6 +89,8 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    m_uploads.install(*this);
+    m_messages.install(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -3,17 +3,23 @@
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevFaults.h"
+#include "devserver/DevMessages.h"
+#include "devserver/DevObjectStorage.h"
 #include "devserver/DevOperators.h"
+#include "devserver/DevUploads.h"
 #include "devserver/DevSessions.h"
 #include "devserver/PacketWriter.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <optional>
 
+class QTcpServer;
+class QTcpSocket;
 class QWebSocketServer;
 
 // A stand-in for the server's "/ws" and "/data" channels on 127.0.0.1.
@@ -31,7 +37,7 @@ public:
     explicit DevServer(QObject *parent = nullptr);
     ~DevServer() override;
 
-    bool listen(quint16 port = 0); // 0: any free port
+    bool listen(quint16 port = 0); // 0: any free port; the object storage on a port of its own
     quint16 port() const;
     QUrl url() const; // "ws://127.0.0.1:PORT"
 
@@ -52,6 +58,10 @@ public:
     // While refusing, the port is not listened on: connects fail at once.
     // Open connections stay. Gives false when listening again failed.
     bool setRefuseConnections(bool refuse);
+    // While frozen, nothing clients send is read, as with a peer that hung with
+    // its connection open: pings get no pong, requests no reply, a close no answer.
+    // Holds for open and later connections until they end.
+    void setFrozen(bool frozen);
     // Push "OpenSuccess" on each new "/ws" or "/data" connection (both off at first).
     void setOpenSuccessOnControl(bool on) { m_openSuccessControl = on; }
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
@@ -60,6 +70,10 @@ public:
     // Faults injected into the replies (none at first).
     DevFaults &faults() { return m_faults; }
     DevOperators &operators() { return m_operators; }
+    // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
+    DevObjectStorage &storage() { return m_storage; }
+    DevUploads &uploads() { return m_uploads; }
+    DevMessages &messages() { return m_messages; }
 
     void setPacketFormat(const PacketFormat &format) { m_format = format; }
     PacketFormat packetFormat() const { return m_format; }
@@ -77,14 +91,21 @@ signals:
 
 private:
     friend class DevConnection;
+    void onNewTcpConnection();
     void onNewConnection();
     void dispatch(DevConnection &connection, const NetSocketMessage &message);
 
+    QTcpServer *m_tcp; // in front of the WebSocket server, so that links can freeze
     QWebSocketServer *m_server;
+    QList<QPointer<QTcpSocket>> m_links;
+    bool m_frozen = false;
     DevSessions m_sessions;
     DevFaults m_faults;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;
+    DevObjectStorage m_storage;
+    DevUploads m_uploads{m_storage, m_sessions, m_operators};
+    DevMessages m_messages{m_sessions, m_storage};
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

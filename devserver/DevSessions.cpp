@@ -68,6 +68,21 @@ const DevSessions::Session *DevSessions::session(const DevConnection *control) c
     return it == m_sessions.constEnd() ? nullptr : &*it;
 }
 
+QList<DevConnection *> DevSessions::controlsOf(const QString &phone) const
+{
+    QList<DevConnection *> out;
+    for (const Session &s : m_sessions)
+        if (s.control && s.control->isOpen() && !phone.isEmpty() && s.phone == phone)
+            out.append(s.control);
+    return out;
+}
+
+QString DevSessions::phoneOf(const DevConnection *control) const
+{
+    const Session *s = session(control);
+    return s ? s->phone : QString();
+}
+
 DevSessions::Session &DevSessions::sessionFor(DevConnection &control)
 {
     Session &s = m_sessions[&control];

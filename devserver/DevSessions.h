@@ -41,6 +41,11 @@ public:
     void setIncrementInterval(int ms);
 
     const Session *session(const DevConnection *control) const;
+    // The open control connections of a user, oldest first.
+    QList<DevConnection *> controlsOf(const QString &phone) const;
+    // The phone of the user signed in on this control connection; empty: none.
+    QString phoneOf(const DevConnection *control) const;
+
     // The channel that carries the chart pushes of a session.
     DevConnection *chartChannel(const Session &session) const;
 

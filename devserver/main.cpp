@@ -34,6 +34,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
                                         QStringLiteral("Interval of live bar pushes for focused stocks, 0 for none."),
                                         QStringLiteral("MS"), QStringLiteral("1000"));
+    const QCommandLineOption answerOption(QStringLiteral("answer-ms"),
+                                          QStringLiteral("Delay of the operator's answer to a message, -1 for none."),
+                                          QStringLiteral("MS"), QStringLiteral("3000"));
+    parser.addOption(answerOption);
     const QCommandLineOption operatorTtlOption(QStringLiteral("operator-ttl"),
                                                QStringLiteral("Seconds an operator token restores a session."),
                                                QStringLiteral("S"), QStringLiteral("259200"));
@@ -46,8 +50,12 @@ int main(int argc, char *argv[])
     const auto port = number(parser, portOption, 65535);
     const auto quotePort = number(parser, quotePortOption, 65535);
     const auto tick = number(parser, tickOption, 3600000);
+    bool answerOk = false;
+    const int answerMs = parser.value(answerOption).toInt(&answerOk);
+    if (!answerOk || answerMs > 3600000)
+        std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
     const auto operatorTtl = number(parser, operatorTtlOption, 10u * 365 * 24 * 3600);
-    if (!port || !quotePort || !tick || !operatorTtl)
+    if (!port || !quotePort || !tick || !operatorTtl || !answerOk || answerMs > 3600000)
         return 2;
 
     DevServer server;
@@ -55,6 +63,7 @@ int main(int argc, char *argv[])
     server.setOpenSuccessOnControl(true);
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
+    server.messages().setOperatorDelay(answerMs);
     server.operators().setTokenLifetime(std::chrono::seconds(*operatorTtl));
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);
@@ -67,6 +76,7 @@ int main(int argc, char *argv[])
     }
     std::printf("server %s\n", qPrintable(server.url().toString()));
     std::printf("quote %s\n", qPrintable(quotes.url()));
+    std::printf("storage %s\n", qPrintable(server.storage().url()));
     for (const QString &line : server.sessions().accounts().describe())
         std::printf("%s\n", qPrintable(line));
     for (const QString &line : server.operators().describe())

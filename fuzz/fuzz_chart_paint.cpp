@@ -85,33 +85,6 @@ ChanPoint point(FuzzInput &in, const QList<ChanBar> &bars)
     return p;
 }
 
-double pointPrice(const ChanPoint &p)
-{
-    if (p.isTop())
-        return p.K2.H != 0 ? p.K2.H : p.K2.B.H;
-    return p.K2.L != 0 ? p.K2.L : p.K2.B.L;
-}
-
-// The two painter hangs waiting for their fix: a negative volume in the
-// volume pane, and a stroke to a point far outside the price range.
-bool reachesKnownHang(KLineChartPainter &painter, const ChartViewController &c, const QSizeF &size)
-{
-    if (fuzzSupport::knownFault("painter-fillspan-hang") && c.options().subIndicator() == SubIndicator::vol) {
-        for (const ChanBar &b : c.bars())
-            if (b.B.Vl < 0)
-                return true;
-    }
-    if (fuzzSupport::knownFault("painter-dashed-line-hang") && c.options().showBi()) {
-        const ChartFrame f = painter.frameFor(size);
-        const double range = std::max(1.0, f.maxPrice - f.minPrice);
-        if (c.snapshot() && c.snapshot()->points)
-            for (const ChanPoint &p : *c.snapshot()->points)
-                if (std::fabs(pointPrice(p) - f.minPrice) > 1000 * range)
-                    return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -166,17 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KLineChartPainter painter(controller);
     QImage image(canvas, QImage::Format_RGB32);
     const auto paint = [&] {
-        if (reachesKnownHang(painter, controller, QSizeF(canvas)))
-            return false;
         QPainter p(&image);
         p.setClipRect(image.rect());
         painter.paintChart(p, QSizeF(canvas));
-        return true;
     };
     int paints = 0;
     while (!in.atEnd() && paints < 4) {
         switch (in.u8() % 10) {
-        case 0: if (!paint()) return 0; ++paints; break;
+        case 0: paint(); ++paints; break;
         case 1: controller.zoom(jsonNumber(in)); break;
         case 2: controller.pan(jsonNumber(in), jsonNumber(in)); break;
         case 3: {

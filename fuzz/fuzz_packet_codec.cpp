@@ -7,22 +7,9 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSupport.h"
 
-#include <QtEndian>
-
 using fuzzSupport::require;
 
 namespace {
-
-// While the codec's missing bounds wait for their fix, skip only what reaches
-// them: a new incomplete message past 64 waiting ones, or a large announced total.
-bool reachesKnownBound(const PacketCodec &codec, QByteArrayView packet)
-{
-    if (!fuzzSupport::knownFault("codec-pending-unbounded") || packet.size() < PacketCodec::kHeaderSize)
-        return false;
-    const qint32 total = qFromLittleEndian<qint32>(packet.data() + 4);
-    const qint32 count = qFromLittleEndian<qint32>(packet.data() + 20);
-    return codec.pendingCount() >= 64 || total > 1024 * 1024 || count > 1024;
-}
 
 void readAsCallersDo(const NetSocketMessage &message)
 {
@@ -68,8 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PacketCodec codec;
     while (!in.atEnd()) {
         const QByteArrayView frame = in.frame();
-        if (reachesKnownBound(codec, frame))
-            continue;
         for (const NetSocketMessage &message : codec.decodePacket(frame.toByteArray()))
             readAsCallersDo(message);
     }

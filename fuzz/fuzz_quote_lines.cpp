@@ -44,9 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const WatchStock &quote : quotes) {
         require(quote.code == quote.code.toLower(), "quote codes are lower case");
         require(!QuoteService::looksGarbled(quote.name), "a garbled name is dropped");
-        // A far-off number scaled past the largest double is the known unsavable quote.
-        if (!allFinite(quote) && fuzzSupport::knownFault("unsavable-quote"))
-            continue;
         require(allFinite(quote), "every quote field is a finite number");
         const QByteArray stored = quote.toJson().toJson();
         const QJsonDocument back = QJsonDocument::fromJson(stored);

@@ -1,13 +1,13 @@
 #include "host/KeychainSecretStore.h"
 
 #include "core/base/AppError.h"
+#include "core/base/SharedResult.h"
 #include "core/base/Timings.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -55,11 +55,6 @@ QString checkSecretService(QDBusConnection &bus)
 }
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore()
-{
-    m_last.setValue(Done{});
-}
-
 bool KeychainSecretStore::isUsable(QString *reason)
 {
     // Without an address the bus library would launch a bus of its own.
@@ -78,11 +73,6 @@ bool KeychainSecretStore::isUsable(QString *reason)
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::run(QKeychain::Job *job)
 {
-    SharedDone previous = m_last;
-    SharedDone mine;
-    m_last = mine;
-    co_await previous.wait();
-
     using Result = SharedResult<std::optional<QString>>;
     Result result;
     QObject::connect(job, &QKeychain::Job::finished, [result](QKeychain::Job *finished) mutable {
@@ -95,20 +85,9 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::run(QKeychain::Job *job
             result.setError(std::make_exception_ptr(AppError(QStringLiteral("secret store: ") + finished->errorString())));
         }
     });
-    // A job that never ends (a prompt nobody answers, a frozen daemon) is left behind.
-    QTimer::singleShot(Timings::current().secretStoreJobTimeout, [result]() mutable {
-        result.setError(std::make_exception_ptr(AppError(QStringLiteral("secret store did not answer"))));
-    });
     job->setAutoDelete(true);
     job->start();
-    try {
-        std::optional<QString> value = co_await result.wait();
-        mine.setValue(Done{});
-        co_return value;
-    } catch (...) {
-        mine.setValue(Done{});
-        throw;
-    }
+    co_return co_await result.wait();
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)

@@ -3,6 +3,7 @@
 #include "core/base/Log.h"
 #include "host/KeychainSecretStore.h"
 #include "host/MemorySecretStore.h"
+#include "host/SerialSecretStore.h"
 
 std::shared_ptr<SecretStore> chooseSecretStore()
 {
@@ -10,7 +11,7 @@ std::shared_ptr<SecretStore> chooseSecretStore()
         return std::make_shared<MemorySecretStore>();
     QString reason;
     if (KeychainSecretStore::isUsable(&reason))
-        return std::make_shared<KeychainSecretStore>();
+        return std::make_shared<SerialSecretStore>(std::make_shared<KeychainSecretStore>());
     logLine(QStringLiteral("[preferences] no usable secret service (%1); session keys are kept in the preferences file (mode 0600)")
                 .arg(reason));
     return nullptr;

@@ -3,6 +3,7 @@
 #include "core/app/AppMain.h"
 #include "core/app/Router.h"
 #include "core/base/Settings.h"
+#include "core/storage/PlatformChannels.h"
 #include "host/DesktopPlugins.h"
 #include "screens/UserScreens.h"
 
@@ -16,15 +17,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(LUMERON_VERSION));
     Settings::current() = Settings::fromEnvironment(QApplication::arguments());
 
-    QMainWindow window;
-    window.resize(1280, 800);
-    // The window keeps the size given here, whatever the library puts into it.
-    const QSize size = window.size();
-    registerDesktopPlugins(&window);
+    auto *window = new QMainWindow;
+    window->resize(1280, 800);
+    registerDesktopPlugins(window);
     registerUserScreens(AppContext::instance().get<Router>());
     registerAdminScreens(AppContext::instance().get<Router>());
-    appMain(&window);
-    window.resize(size);
-    window.show();
-    return app.exec();
+    // Shows the window once storage and the window manager have started.
+    appMain(window);
+    const int code = app.exec();
+    appShutdown(window);
+    // The plug-ins too end while the application object exists.
+    for (const QString &channel : PlatformChannels::instance().channels())
+        PlatformChannels::instance().unregisterChannel(channel);
+    return code;
 }

@@ -5,6 +5,7 @@
 #include "core/app/Router.h"
 #include "screens/home/HomePage.h"
 #include "screens/login/LoginScreen.h"
+#include "screens/messages/MessagesScreen.h"
 #include "core/quotes/TradingHours.h"
 #include "screens/home/WatchlistNotifier.h"
 
@@ -12,6 +13,7 @@ void registerUserScreens(Router &router)
 {
     router.setPageFactory(QStringLiteral("/login"), [](const RouteLocation &) { return new LoginScreen; });
     router.setPageFactory(QStringLiteral("/"), [](const RouteLocation &) { return new HomePage; });
+    router.setPageFactory(QStringLiteral("/message"), [](const RouteLocation &) { return new MessagesScreen; });
     router.setPageFactory(QStringLiteral("/kline"), [](const RouteLocation &location) {
         KLinePageSources sources;
         sources.watchlist = [] { return AppContext::instance().get<WatchlistNotifier>().rows(); };

@@ -31,8 +31,18 @@ std::optional<double> lineY(const ChartGeometry &g, double price)
     return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
 }
 
-// Touch input reaches the mouse handlers too, as events made up from the touch.
-bool isMouse(const QMouseEvent *event) { return event->deviceType() != QInputDevice::DeviceType::TouchScreen; }
+// Touch and pen input reach the mouse handlers too, as events made up from them;
+// only a mouse (or a touchpad's pointer) clicks, a finger or a pen taps.
+bool isPen(const QMouseEvent *event)
+{
+    const QInputDevice::DeviceType type = event->deviceType();
+    return type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush ||
+           type == QInputDevice::DeviceType::Puck;
+}
+bool isMouse(const QMouseEvent *event)
+{
+    return event->deviceType() != QInputDevice::DeviceType::TouchScreen && !isPen(event);
+}
 
 // A click on a desktop without haptics.
 void selectionFeedback() {}
@@ -153,10 +163,14 @@ void KLineChartView::mousePressEvent(QMouseEvent *event)
     const QPointF pos = event->position();
     if (!isMouse(event)) {
         setFocus(Qt::MouseFocusReason);
-        // A touch drags the chart by its horizontal movement.
+        // A touch or a pen drags the chart by its horizontal movement.
         m_lastPointerX = pos.x();
         m_touchDown = true;
         m_touchWasLongPress = false;
+        m_penDown = isPen(event);
+        m_downX = pos.x();
+        m_downY = pos.y();
+        m_moved = false;
         return event->accept();
     }
     // Only the left button pans, picks lines and clicks; the others do nothing.
@@ -196,6 +210,8 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
         if (m_longPress) {
             showCrosshairAt(pos);
         } else if (!m_dragPanning && event->buttons() != Qt::NoButton) {
+            if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
+                m_moved = true;
             m_controller->pan(pos.x() - m_lastPointerX, barWidth());
             m_lastPointerX = pos.x();
         }
@@ -222,6 +238,9 @@ void KLineChartView::mouseReleaseEvent(QMouseEvent *event)
         return event->accept();
     if (m_controller && isMouse(event) && m_dragPanning && !m_moved && !m_mouseLongPress)
         toggleCrosshair(event->position());
+    // Touch taps come as gestures; a pen's come here.
+    if (m_controller && isPen(event) && m_penDown && !m_moved && !m_longPress)
+        tapAt(event->position());
     endPointer();
     event->accept();
 }
@@ -231,6 +250,7 @@ void KLineChartView::endPointer()
     m_holdTimer->stop();
     m_dragPanning = false;
     m_touchDown = false;
+    m_penDown = false;
     if (const std::optional<QString> dragged = std::exchange(m_pickedLine, std::nullopt); dragged && onAlertDragEnd) {
         try {
             onAlertDragEnd(*dragged);
@@ -240,6 +260,15 @@ void KLineChartView::endPointer()
     }
     const bool wasLongPress = std::exchange(m_longPress, false) | std::exchange(m_mouseLongPress, false);
     if (wasLongPress && m_controller)
+        hideCrosshair();
+}
+
+void KLineChartView::tapAt(const QPointF &pos)
+{
+    setFocus(Qt::OtherFocusReason);
+    if (!m_controller->crosshairVisible())
+        showCrosshairAt(pos);
+    else
         hideCrosshair();
 }
 
@@ -382,11 +411,7 @@ void KLineChartView::gesture(QGestureEvent *event)
     if (auto *tap = static_cast<QTapGesture *>(event->gesture(Qt::TapGesture));
         tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress) {
         // Mouse taps are clicks, handled on button release.
-        setFocus(Qt::OtherFocusReason);
-        if (!m_controller->crosshairVisible())
-            showCrosshairAt(mapFromGlobal(tap->hotSpot()));
-        else
-            hideCrosshair();
+        tapAt(mapFromGlobal(tap->hotSpot()));
     }
     event->accept();
 }

@@ -57,6 +57,8 @@ private:
     void toggleCrosshair(const QPointF &pos);
     void showCrosshairAt(const QPointF &pos);
     void hideCrosshair();
+    // A tap of a finger or a pen: takes the focus and shows the crosshair there, or hides it.
+    void tapAt(const QPointF &pos);
     void reportCrosshair();
     // Reports the crosshair when the controller moved it under the pointer (pan, zoom, new data).
     void followController();
@@ -75,6 +77,7 @@ private:
     bool m_moved = false;
     std::optional<QString> m_pickedLine;
     bool m_touchDown = false;
+    bool m_penDown = false;           // the touch-like press is a pen's
     bool m_longPress = false;         // from the hold until the finger lifts
     bool m_touchWasLongPress = false; // its release is no tap
     bool m_mouseLongPress = false;

@@ -49,6 +49,16 @@ void drawCentredLabel(QPainter &p, const QPointF &centre, const overlayLabels::L
 
 QColor labelBoxBackground() { return withOpacity(background(), 0.8); }
 
+// The main pane: the candle area between the top and the bottom of the price scale.
+QRectF mainPane(const ChartFrame &f) { return QRectF(QPointF(0, 0), QPointF(f.chartWidth, f.mainBottom)); }
+
+// A rectangle cut to a band around the pane: what is drawn in the pane stays
+// the same, and far-off values never reach the rasteriser.
+QRectF nearPane(const QRectF &r, const ChartFrame &f)
+{
+    return r.normalized().intersected(mainPane(f).adjusted(-100, -100, 100, 100));
+}
+
 void drawPivotBoxes(QPainter &p, const ChartFrame &f, const ChartViewController &c)
 {
     QList<double> alertYs;
@@ -62,14 +72,16 @@ void drawPivotBoxes(QPainter &p, const ChartFrame &f, const ChartViewController 
         const double yTop = f.y(box.top), yBottom = f.y(box.bottom), yMid = (yTop + yBottom) / 2;
         const QColor colour = box.bearish ? rising() : falling();
 
-        const QRectF area(QPointF(left, yTop), QPointF(right, yBottom));
+        const QRectF area = nearPane(QRectF(QPointF(left, yTop), QPointF(right, yBottom)), f);
+        if (area.isEmpty())
+            continue;
         p.fillRect(area, withOpacity(colour, 0.2));
         p.setPen(thinPen(withOpacity(colour, 0.667), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(area);
 
         p.setPen(thinPen(withOpacity(colour, 0.6), 0.8));
-        drawDashedLine(p, QPointF(left, yMid), QPointF(right, yMid), 3, 2);
+        drawDashedLine(p, QPointF(left, yMid), QPointF(right, yMid), mainPane(f), 3, 2);
 
         p.setFont(labelFont(9, QFont::Medium));
         const QFontMetricsF metrics(p.font());
@@ -121,10 +133,10 @@ void drawGaps(QPainter &p, const ChartFrame &f, const ChartViewController &c)
         if (yTop > f.height || yBottom < 0)
             continue;
         const QColor colour = gap.up ? QColor(0xFF, 0x44, 0x44) : QColor(0x00, 0xCC, 0x66);
-        p.fillRect(QRectF(QPointF(x0, yTop), QPointF(f.chartWidth, yBottom)), withOpacity(colour, 0.08));
+        p.fillRect(nearPane(QRectF(QPointF(x0, yTop), QPointF(f.chartWidth, yBottom)), f), withOpacity(colour, 0.08));
         p.setPen(thinPen(withOpacity(colour, 0.4), 0.8));
-        drawDashedLine(p, QPointF(x0, yTop), QPointF(f.chartWidth, yTop), 4);
-        drawDashedLine(p, QPointF(x0, yBottom), QPointF(f.chartWidth, yBottom), 4);
+        drawDashedLine(p, QPointF(x0, yTop), QPointF(f.chartWidth, yTop), mainPane(f), 4);
+        drawDashedLine(p, QPointF(x0, yBottom), QPointF(f.chartWidth, yBottom), mainPane(f), 4);
 
         const QString text = chartText::fixed(gap.bottom, 2) + QLatin1Char('~') + chartText::fixed(gap.top, 2);
         const double w = metrics.horizontalAdvance(text), h = metrics.height(), yMid = (yTop + yBottom) / 2;
@@ -150,7 +162,7 @@ void drawStrokes(QPainter &p, const ChartFrame &f, const ChartViewController &c)
             continue;
         const QPointF from(f.x(*pa), f.y(a.price)), to(f.x(*pb), f.y(b.price));
         p.setPen(thinPen(white(), 1));
-        drawDashedLine(p, from, to, 3);
+        drawDashedLine(p, from, to, mainPane(f), 3);
         if (const std::optional<overlayLabels::LabelStyle> label = overlayLabels::strokeLabel(a))
             drawCentredLabel(p, (from + to) / 2, *label);
     }
@@ -260,13 +272,31 @@ void drawCrosshair(QPainter &p, const ChartFrame &f, const ChartViewController &
 
 void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, double dash, double gap)
 {
+    // Never past what the painter can show.
+    const QRectF device = painter.device() ? QRectF(0, 0, painter.device()->width(), painter.device()->height())
+                                           : QRectF();
+    drawDashedLine(painter, from, to, painter.transform().inverted().mapRect(device), dash, gap);
+}
+
+void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, const QRectF &clip, double dash, double gap)
+{
+    QPointF a = from, b = to;
+    if (dash <= 0 || gap < 0 || !clipSegment(a, b, clip))
+        return;
     const QPointF delta = to - from;
     const double length = std::hypot(delta.x(), delta.y());
-    if (length <= 0 || dash <= 0)
+    if (!(length > 0) || !std::isfinite(length))
         return;
     const QPointF unit = delta / length;
-    for (double d = 0; d < length; d += dash + gap)
-        painter.drawLine(from + unit * d, from + unit * std::min(d + dash, length));
+    const double period = dash + gap;
+    // Distances along from..to of the visible part, the first dash on the same phase as from.
+    const double begin = std::hypot(a.x() - from.x(), a.y() - from.y());
+    const double end = std::hypot(b.x() - from.x(), b.y() - from.y());
+    for (double d = std::floor(begin / period) * period; d < end; d += period) {
+        const double s = std::max(d, begin), e = std::min(d + dash, end);
+        if (e > s)
+            painter.drawLine(from + unit * s, from + unit * e);
+    }
 }
 
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,

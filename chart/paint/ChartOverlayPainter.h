@@ -3,6 +3,7 @@
 class ChartViewController;
 class QPainter;
 class QPointF;
+class QRectF;
 struct ChartFrame;
 
 // The Chan overlay layers, drawn over the market layers with the same frame.
@@ -24,3 +25,6 @@ void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFr
 // dash cut at the end point; a segment of length 0 draws nothing. Uses the
 // painter's pen.
 void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, double dash, double gap = 3);
+// The same, drawn only inside the clip rectangle; the dashes keep their phase from `from`.
+void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, const QRectF &clip, double dash,
+                    double gap = 3);

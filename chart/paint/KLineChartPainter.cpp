@@ -16,15 +16,19 @@ using namespace chartDrawing;
 
 namespace {
 
-// A bar of the given width centred on centreX between two ys. Qt hands the
-// blending of a translucent fill taller than about 96 rows to its thread
-// pool, which for hundreds of thin bars costs ten times the work itself, so
-// translucent bars are filled in strips of 64 rows split at whole pixels.
-void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, const QColor &colour)
+// A bar of the given width centred on centreX between two ys, cut to the pane
+// top..bottom first. Qt hands the blending of a translucent fill taller than
+// about 96 rows to its thread pool, which for hundreds of thin bars costs ten
+// times the work itself, so translucent bars are filled in strips of 64 rows
+// split at whole pixels.
+void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, double paneTop, double paneBottom,
+              const QColor &colour)
 {
+    if (!clipSpan(y0, y1, paneTop, paneBottom) || !std::isfinite(centreX))
+        return;
     const double left = centreX - width / 2;
-    double top = std::min(y0, y1);
-    const double bottom = std::max(y0, y1);
+    double top = y0;
+    const double bottom = y1;
     if (colour.alpha() == 255) {
         p.fillRect(QRectF(left, top, width, bottom - top), colour);
         return;
@@ -44,7 +48,8 @@ void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt 
     QPolygonF line;
     line.reserve(f.end - f.start);
     for (int i = f.start; i < f.end; ++i) {
-        if (const std::optional<QPointF> point = valueAt(i))
+        const std::optional<QPointF> point = valueAt(i);
+        if (point && std::isfinite(point->x()) && std::isfinite(point->y()))
             line.append(*point);
         else
             line.clear();
@@ -54,6 +59,21 @@ void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt 
 }
 
 } // namespace
+
+double KLineChartPainter::volumeOf(const KLineBar &bar)
+{
+    return std::isfinite(bar.Vl) && bar.Vl > 0 ? bar.Vl : 0;
+}
+
+double KLineChartPainter::volumeAverage(const QList<ChanBar> &bars, int last, int period)
+{
+    if (period <= 0 || last < period - 1 || last >= bars.size())
+        return 0;
+    double sum = 0;
+    for (int k = last - period + 1; k <= last; ++k)
+        sum += volumeOf(bars.at(k).B);
+    return sum / period;
+}
 
 MovingAverageValues KLineChartPainter::movingAverage(ChartViewController &controller, int period)
 {
@@ -91,7 +111,7 @@ ChartFrame KLineChartPainter::frameFor(const QSizeF &size)
         const KLineBar &b = bars.at(i).B;
         lo = std::min(lo, b.L);
         hi = std::max(hi, b.H);
-        maxVolume = std::max(maxVolume, b.Vl);
+        maxVolume = std::max(maxVolume, volumeOf(b));
         const double v = b.V.value_or(0), d = b.D.value_or(0), a = b.A.value_or(0);
         macdMax = std::max({macdMax, std::fabs(v), d, a});
         macdMin = std::min({macdMin, v, d, a});
@@ -186,7 +206,7 @@ void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)
         if (yBottom - yTop < 1)
             p.drawLine(QPointF(x - f.bodyWidth / 2, yTop), QPointF(x + f.bodyWidth / 2, yTop));
         else
-            fillSpan(p, x, f.bodyWidth, yTop, yBottom, colour);
+            fillSpan(p, x, f.bodyWidth, yTop, yBottom, 0, f.mainBottom, colour);
     }
 }
 
@@ -211,16 +231,11 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
     const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
     for (int i = f.start; i < f.end; ++i) {
         const KLineBar &b = bars.at(i).B;
-        fillSpan(p, f.x(i), f.bodyWidth, f.volumeY(b.Vl), f.volumeY(0), b.C >= b.O ? up : down);
+        fillSpan(p, f.x(i), f.bodyWidth, f.volumeY(volumeOf(b)), f.volumeY(0), f.subTop, f.subBottom, b.C >= b.O ? up : down);
     }
 
-    // Average of Vl over the period ending at position i; bars left of the window count.
-    const auto windowAverage = [&](int i, int period) {
-        double sum = 0;
-        for (int k = i - period + 1; k <= i; ++k)
-            sum += bars.at(k).B.Vl;
-        return sum / period;
-    };
+    // Average of the volumes over the period ending at position i; bars left of the window count.
+    const auto windowAverage = [&](int i, int period) { return volumeAverage(bars, i, period); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // Plain locals, not structured bindings: clang 14 cannot capture bindings in a lambda.
@@ -235,7 +250,7 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
             if (i < first)
                 return std::nullopt;
             if (i > first)
-                sum += bars.at(i).B.Vl - bars.at(i - period).B.Vl;
+                sum += volumeOf(bars.at(i).B) - volumeOf(bars.at(i - period).B);
             return QPointF(f.x(i), f.volumeY(sum / period));
         });
     }
@@ -259,7 +274,7 @@ void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
     const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
     for (int i = f.start; i < f.end; ++i) {
         const double v = bars.at(i).B.V.value_or(0);
-        fillSpan(p, f.x(i), f.bodyWidth, f.macdY(v), f.macdY(0), v >= 0 ? up : down);
+        fillSpan(p, f.x(i), f.bodyWidth, f.macdY(v), f.macdY(0), f.subTop, f.subBottom, v >= 0 ? up : down);
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

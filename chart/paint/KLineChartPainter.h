@@ -29,6 +29,10 @@ public:
 
     // Bars between two time axis labels for a window of that many bars.
     static int timeLabelStep(int visibleBars);
+    // A bar's volume as drawn and averaged: one that is negative or not finite counts as 0.
+    static double volumeOf(const KLineBar &bar);
+    // The average volume of the period ending at position last (0 before there are enough bars).
+    static double volumeAverage(const QList<ChanBar> &bars, int last, int period);
 
 private:
     void paintGrid(QPainter &p, const ChartFrame &f);

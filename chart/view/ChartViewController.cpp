@@ -37,6 +37,7 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
     m_positionsByTime.reset();
     ++m_gapGeneration; // a result still on its way belongs to the old bars
     m_gapScanPending = false;
+    m_gapScanQueued = false;
     const bool inline_ = m_bars.size() <= inlineGapScanLimit;
     m_gaps = inline_ ? detectPriceGaps(m_bars) : QList<PriceGap>();
     deriveOverlays();
@@ -48,14 +49,25 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
 
 void ChartViewController::startBackgroundGapScan()
 {
-    const quint64 generation = m_gapGeneration;
     m_gapScanPending = true;
+    // One scan at a time: a newer list waits for the running scan, and a still
+    // newer one takes its place in the queue (it scans m_bars when it starts).
+    if (m_gapScanRunning) {
+        m_gapScanQueued = true;
+        return;
+    }
+    m_gapScanQueued = false;
+    const quint64 generation = m_gapGeneration;
     auto *watcher = new QFutureWatcher<QList<PriceGap>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        if (generation != m_gapGeneration)
-            return;
+        m_gapScanRunning = false;
         try {
+            if (generation != m_gapGeneration) {
+                if (m_gapScanQueued)
+                    startBackgroundGapScan();
+                return;
+            }
             try {
                 m_gaps = watcher->future().result();
             } catch (...) {
@@ -69,6 +81,7 @@ void ChartViewController::startBackgroundGapScan()
     });
     try {
         watcher->setFuture(QtConcurrent::run(m_backgroundGapScan, m_bars));
+        m_gapScanRunning = true;
     } catch (...) {
         delete watcher;
         m_gaps = detectPriceGaps(m_bars);

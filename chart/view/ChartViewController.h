@@ -135,4 +135,6 @@ private:
     GapScan m_backgroundGapScan = detectPriceGaps;
     quint64 m_gapGeneration = 0; // which bar list a gap result belongs to
     bool m_gapScanPending = false;
+    bool m_gapScanRunning = false; // a worker scans (for this or an older list)
+    bool m_gapScanQueued = false;  // the current list waits for the running scan to end
 };

@@ -6,12 +6,20 @@ AppContext *g_current = nullptr;
 
 AppContext::~AppContext()
 {
-    while (!m_order.empty()) {
-        m_objects.erase(m_order.back());
-        m_order.pop_back();
-    }
+    clear();
     if (g_current == this)
         g_current = nullptr;
+}
+
+void AppContext::clear()
+{
+    while (!m_order.empty()) {
+        // Erased before it is destroyed: a destructor that asks for it finds none.
+        Holder object = std::move(m_objects.at(m_order.back()));
+        m_objects.erase(m_order.back());
+        m_order.pop_back();
+        object.reset();
+    }
 }
 
 AppContext &AppContext::instance()

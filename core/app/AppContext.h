@@ -37,6 +37,9 @@ public:
         return *object;
     }
 
+    // Destroys every object, in the reverse order of creation.
+    void clear();
+
     template<typename T>
     bool has() const
     {

@@ -62,7 +62,7 @@ void RootState::logOutUser()
 
 void RootState::goToLogin()
 {
-    AppContext::instance().get<Router>().go(QStringLiteral("/login"));
+    AppContext::instance().get<Router>().resetTo(QStringLiteral("/login"));
 }
 
 QWidget *RootState::currentContext() const
@@ -100,7 +100,11 @@ void RootState::onUpdateAvailable(const AppUpdateInfo &info)
         return;
     const QString title = info.force ? QStringLiteral("版本过低，需要更新") : QStringLiteral("发现新版本");
     const QString text = info.updateMessage.value_or(QStringLiteral("最新版本: ") + info.appVersion.value_or(QString()));
+    // Every GetVersion push says it again: one dialog, with the newest record.
+    if (m_updateDialog)
+        m_updateDialog->dismiss();
     auto *dialog = new OverlayDialog(context, title, text, !info.force);
+    m_updateDialog = dialog;
     if (!info.force)
         dialog->addButton(QStringLiteral("下次再说"));
     dialog->addButton(QStringLiteral("立即更新"), [self = QPointer<RootState>(this), link = info.downloadLink()] {

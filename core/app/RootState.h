@@ -43,4 +43,6 @@ private:
     static void openDownloadLink(QPointer<RootState> state, QString link);
 
     ContextSource m_currentContext;
+    // The update dialog while it is shown: a newer push takes its place.
+    QPointer<class OverlayDialog> m_updateDialog;
 };

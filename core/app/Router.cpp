@@ -4,6 +4,7 @@
 #include "core/base/Log.h"
 #include "core/storage/PlatformChannels.h"
 #include "core/base/Spawn.h"
+#include "core/ui/WindowOverlay.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -131,11 +132,8 @@ QWidget *Router::buildPage(const RouteLocation &location)
     if (!paths().contains(location.path))
         return errorPage(QStringLiteral("no route for %1").arg(location.path));
     const auto factory = m_factories.constFind(location.path);
-    if (factory == m_factories.constEnd()) {
-        auto *empty = new QWidget;
-        empty->setObjectName(QStringLiteral("emptyPage"));
-        return empty;
-    }
+    if (factory == m_factories.constEnd())
+        return errorPage(QStringLiteral("no page for %1").arg(location.path)); // a way back is the error page's
     try {
         if (QWidget *page = (*factory)(location))
             return page;
@@ -178,6 +176,12 @@ void Router::go(const QString &location)
     emit navigated(target.toString());
 }
 
+void Router::resetTo(const QString &location)
+{
+    WindowOverlay::dismissAll(view()->window());
+    go(location);
+}
+
 void Router::push(const QString &location)
 {
     const RouteLocation target = resolve(location);
@@ -187,6 +191,16 @@ void Router::push(const QString &location)
     stack->setCurrentWidget(page);
     m_locations.append(target);
     emit navigated(target.toString());
+}
+
+void Router::pushPage(QWidget *page)
+{
+    if (!page)
+        return;
+    QStackedWidget *stack = view();
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    m_locations.append(currentLocation());
 }
 
 void Router::replace(const QString &location)

@@ -39,7 +39,7 @@ public:
     static bool isAdminArea(const QString &path);
     static QString titleFor(const QString &path);
 
-    // Screens register the page of their path; a path without one shows an empty page.
+    // Screens register the page of their path; a path without one shows the error page.
     void setPageFactory(const QString &path, PageFactory factory);
 
     // The guard's sources; the session providers install them.
@@ -50,11 +50,18 @@ public:
     QString guard(const QString &path);
 
     void go(const QString &location);
+    // As go(), for the end of a session (kick, logout): the sheets and dialogs
+    // open over the window belonged to it and close first.
+    void resetTo(const QString &location);
     void push(const QString &location);
     // The top page gives way to the new one; the pages under it stay.
     void replace(const QString &location);
     void pop();
     bool canPop() const;
+    // A page without a route of its own (a gallery, a player) goes on top;
+    // the location and the window title stay those of the page below. The
+    // router owns the page; pop() removes it.
+    void pushPage(QWidget *page);
 
     QStackedWidget *view();
     // The top page: the parent of the root's dialogs.

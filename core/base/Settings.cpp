@@ -1,5 +1,9 @@
 #include "core/base/Settings.h"
 
+#include "core/base/Log.h"
+
+#include <QHostAddress>
+#include <QUrl>
 #include <QtGlobal>
 
 namespace {
@@ -14,6 +18,7 @@ const Source sources[] = {
     {"LUMERON_QUOTE_URL", "--quote-url", &Settings::quoteUrl},
     {"LUMERON_IMAGE_HOST", "--image-host", &Settings::imageHostPrefix},
     {"LUMERON_SECOND_IMAGE_HOST", "--second-image-host", &Settings::secondImageHostPrefix},
+    {"LUMERON_STORAGE_REDIRECT", "--storage-redirect", &Settings::storageRedirect},
 };
 
 QString trimmedUrl(QString url)
@@ -42,7 +47,25 @@ Settings Settings::fromEnvironment(const QStringList &arguments)
                 s.*src.field = trimmedUrl(arguments[i].mid(option.size() + 1));
         }
     }
+    if (!s.storageRedirect.isEmpty()) {
+        const QString checked = loopbackOnly(s.storageRedirect);
+        if (checked.isEmpty())
+            logLine(QStringLiteral("[App] storage redirect refused (loopback http addresses only): ") + s.storageRedirect);
+        s.storageRedirect = checked;
+    }
     return s;
+}
+
+QString Settings::loopbackOnly(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")))
+        return {};
+    if (!parsed.userInfo().isEmpty() || !parsed.path().isEmpty() || parsed.hasQuery() || parsed.hasFragment())
+        return {};
+    const QString host = parsed.host();
+    const bool loopback = host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return loopback ? parsed.toString() : QString();
 }
 
 Settings &Settings::current()

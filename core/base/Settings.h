@@ -14,9 +14,16 @@ struct Settings {
     QString imageHostPrefix = QStringLiteral("https://lumeron-img.oss-cn-shanghai.aliyuncs.com");
     // The second picture host of object storage ("https://" form).
     QString secondImageHostPrefix = QStringLiteral("https://img.lumeron.cn");
+    // Where multipart storage requests go in place of "https://bucket.endpoint"
+    // (a local stand-in); loopback "http://" addresses only, empty: none.
+    QString storageRedirect;
 
     QString controlUrl() const { return serverUrl + QStringLiteral("/ws"); }
     QString dataUrl() const { return serverUrl + QStringLiteral("/data"); }
+
+    // The redirect when it names a loopback "http(s)://" address (host and
+    // port only), else the empty text.
+    static QString loopbackOnly(const QString &url);
 
     // Reads the environment and then the given arguments (the program name first).
     static Settings fromEnvironment(const QStringList &arguments = {});

@@ -48,6 +48,20 @@ struct Timings {
     ms toastMedium{3000};
     ms toastLong{4000};
 
+    // Object storage: the picture form upload, then the multipart video requests
+    ms ossFormSendTimeout{60000};
+    ms ossFormReceiveTimeout{30000};
+    ms ossConnectTimeout{120000};
+    ms ossSendTimeout{30000};
+    ms ossReceiveTimeout{60000};
+
+    // Remote pictures (thumbnails, viewers)
+    ms imageConnectTimeout{15000};
+    ms imageReceiveTimeout{30000};
+
+    // Messages screen: the scroll to the newest bubble
+    ms messageScroll{300};
+
     // Secret store: each D-Bus check at start, each keychain job
     ms secretStoreCheckTimeout{1000};
     ms secretStoreJobTimeout{3000};

@@ -39,8 +39,10 @@ std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype 
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     zs.avail_in = uInt(data.size());
 
-    // Text compresses well: start near the likely size and double as needed.
-    QByteArray out(std::min<qsizetype>(std::max<qsizetype>(data.size() * 8, 4096), maxSize + 1),
+    // Text compresses well: start near the likely size and double as needed,
+    // so that memory follows what the stream really gives.
+    constexpr qsizetype firstStep = 1024 * 1024;
+    QByteArray out(std::min<qsizetype>(std::clamp<qsizetype>(data.size() * 4, 4096, firstStep), maxSize + 1),
                    Qt::Uninitialized);
     int rc = Z_OK;
     for (;;) {

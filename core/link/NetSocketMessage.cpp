@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/link/Compression.h"
+#include "core/link/JsonSource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -111,6 +112,16 @@ NetSocketMessage envelopeFromMap(const QJsonObject &object)
     return m;
 }
 
+NetSocketMessage envelopeFromText(const QJsonObject &object, QByteArrayView text)
+{
+    NetSocketMessage m = envelopeFromMap(object);
+    // Failed replies are small; big pushes are not scanned twice.
+    constexpr qsizetype kSourceKeptUpTo = 64 * 1024;
+    if (m.Body && !m.Body->isString() && text.size() <= kSourceKeptUpTo)
+        m.BodySource = jsonSource::member(text, u"Body").value_or(QByteArray());
+    return m;
+}
+
 QByteArray encodeOutgoing(const NetSocketMessage &message)
 {
     QByteArray bytes = envelopeToMap(message).toJson();
@@ -139,5 +150,9 @@ QString replyErrorText(const NetSocketMessage &reply)
 {
     if (!reply.Body)
         return QString();
+    if (!reply.Body->isString() && !reply.BodySource.isEmpty()) {
+        if (std::optional<QString> text = jsonSource::genericText(reply.BodySource))
+            return *text;
+    }
     return genericText(*reply.Body);
 }

@@ -18,6 +18,9 @@ struct NetSocketMessage {
     std::optional<OrderedJson> OrderedBody;
     std::optional<qint64> ClientRequestID;
     std::optional<bool> Success; // read from replies, never written
+    // A small Body that is no text, as the server wrote it (incoming only): its
+    // key order and numbers, which Body has lost, for replyErrorText.
+    QByteArray BodySource;
 
     // "NetSocketMessage(DoAction=…, Code=…, Success=…, ClientRequestID=…)", absent values as "null".
     QString toString() const;
@@ -31,6 +34,8 @@ OrderedJson envelopeToMap(const NetSocketMessage &message);
 // Builds an envelope from a received object; JSON null counts as absent for
 // every key. Throws AppError when a key holds a value of the wrong type.
 NetSocketMessage envelopeFromMap(const QJsonObject &object);
+// The same, keeping the Body's source text from the envelope's text where replyErrorText needs it.
+NetSocketMessage envelopeFromText(const QJsonObject &object, QByteArrayView text);
 
 // The bytes of one outgoing binary message: the JSON text as UTF-8, raw
 // DEFLATE at level 6 once it reaches 256 bytes.
@@ -41,5 +46,6 @@ QByteArray encodeOutgoing(const NetSocketMessage &message);
 QJsonValue decodeBody(const QJsonValue &body);
 
 // The text a failed reply carries for the user: a text Body as it stands, the
-// empty text without Body, else the Body's generic text form ("{key: value, …}").
+// empty text without Body, else the Body's generic text form ("{key: value, …}"),
+// in the server's key order and with its numbers as written when BodySource has them.
 QString replyErrorText(const NetSocketMessage &reply);

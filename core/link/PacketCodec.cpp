@@ -51,6 +51,11 @@ QJsonValue parseJson(const QByteArray &text)
 
 } // namespace
 
+namespace {
+// What one stored chunk costs beyond its bytes (map node and slot).
+constexpr qint64 kSlotOverhead = 64;
+} // namespace
+
 QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
 {
     if (packet.size() < kHeaderSize)
@@ -68,32 +73,41 @@ QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
                 malformed(QStringLiteral("negative chunk count or total length"));
             if (count > kMaxChunkCount || total > kMaxTotalLength)
                 malformed(QStringLiteral("chunk count or total length past the bound"));
-            it = m_pending.emplace(id, PendingChunks{total, std::vector<Slot>(size_t(count)), 0, 0}).first;
+            PendingChunks fresh;
+            fresh.totalLength = total;
+            fresh.chunkCount = count;
+            fresh.arrival = m_arrivals++;
+            it = m_pending.emplace(id, std::move(fresh)).first;
         }
         PendingChunks &entry = it->second;
-        if (index < 0 || size_t(index) >= entry.slotTable.size())
-            malformed(QStringLiteral("chunk index %1 outside 0..%2").arg(index).arg(qsizetype(entry.slotTable.size()) - 1));
+        if (index < 0 || index >= entry.chunkCount)
+            malformed(QStringLiteral("chunk index %1 outside 0..%2").arg(index).arg(entry.chunkCount - 1));
         if (chunkLength < 0 || chunkLength > packet.size() - kHeaderSize)
             malformed(QStringLiteral("chunk runs past the end of the packet"));
 
-        Slot &slot = entry.slotTable[size_t(index)];
-        if (slot.length < 0) {
+        if (!entry.chunks.contains(index)) {
             if (entry.filledBytes + chunkLength > entry.totalLength)
                 malformed(QStringLiteral("chunks overrun the total length"));
             // Share the packet unless that would keep much unused data alive.
-            if (qsizetype(chunkLength) * 2 >= packet.size()) {
-                slot = Slot{packet, kHeaderSize, chunkLength};
-            } else {
-                slot = Slot{packet.mid(kHeaderSize, chunkLength), 0, chunkLength};
-            }
-            ++entry.filled;
+            Slot slot = qsizetype(chunkLength) * 2 >= packet.size() ? Slot{packet, kHeaderSize, chunkLength}
+                                                                    : Slot{packet.mid(kHeaderSize, chunkLength), 0, chunkLength};
+            const qint64 held = slot.data.size() + kSlotOverhead;
+            entry.chunks.emplace(index, std::move(slot));
             entry.filledBytes += chunkLength;
+            entry.heldBytes += held;
+            m_bufferedBytes += held;
         }
-        if (size_t(entry.filled) < entry.slotTable.size())
+        if (qint32(entry.chunks.size()) < entry.chunkCount) {
+            enforceBounds(id);
             return {};
+        }
 
         const PendingChunks complete = std::move(entry);
-        m_pending.erase(it);
+        forget(it);
+        // Zero bytes after the chunks would make the text invalid: said without making them.
+        if (complete.filledBytes < complete.totalLength)
+            malformed(QStringLiteral("chunks end %1 bytes before the total length")
+                          .arg(complete.totalLength - complete.filledBytes));
         QByteArray buffer = assemble(complete);
 
         if (!looksLikeJson(buffer)) {
@@ -103,38 +117,62 @@ QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
             else if (auto zlib = compression::inflate(buffer, Format::Zlib, kMaxInflatedSize))
                 buffer = std::move(*zlib);
         }
-        const QJsonValue value = parseJson(withReplacement(std::move(buffer)));
+        const QByteArray text = withReplacement(std::move(buffer));
+        const QJsonValue value = parseJson(text);
         if (!value.isObject())
             return {};
-        return {envelopeFromMap(value.toObject())};
+        return {envelopeFromText(value.toObject(), text)};
     } catch (const std::exception &e) {
-        m_pending.erase(id);
+        if (auto it = m_pending.find(id); it != m_pending.end())
+            forget(it);
         logLine(QStringLiteral("[PacketCodec] decode msg error: ") + errorText(e));
     } catch (...) {
-        m_pending.erase(id);
+        if (auto it = m_pending.find(id); it != m_pending.end())
+            forget(it);
         logLine(QStringLiteral("[PacketCodec] decode msg error: unknown error"));
     }
     return {};
 }
 
+void PacketCodec::forget(std::unordered_map<qint32, PendingChunks>::iterator it)
+{
+    m_bufferedBytes -= it->second.heldBytes;
+    m_pending.erase(it);
+}
+
+void PacketCodec::enforceBounds(qint32 keep)
+{
+    while (qsizetype(m_pending.size()) > kMaxIncomplete || m_bufferedBytes > kMaxBufferedBytes) {
+        auto oldest = m_pending.end();
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+            if (it->first != keep && (oldest == m_pending.end() || it->second.arrival < oldest->second.arrival))
+                oldest = it;
+        if (oldest == m_pending.end())
+            return;
+        logLine(QStringLiteral("[PacketCodec] decode msg error: incomplete message %1 dropped (%2 of %3 chunks), "
+                               "past the bound of waiting messages")
+                    .arg(oldest->first)
+                    .arg(qsizetype(oldest->second.chunks.size()))
+                    .arg(oldest->second.chunkCount));
+        forget(oldest);
+    }
+}
+
 QByteArray PacketCodec::assemble(const PendingChunks &entry) const
 {
     // One chunk that fills the whole message: read it in place, no copy.
-    if (entry.slotTable.size() == 1 && entry.slotTable[0].length == entry.totalLength) {
-        const Slot &only = entry.slotTable[0];
+    if (entry.chunks.size() == 1) {
+        const Slot &only = entry.chunks.begin()->second;
         if (only.offset == 0 && only.data.size() == only.length)
             return only.data;
         return QByteArray::fromRawData(only.data.constData() + only.offset, only.length);
     }
-    QByteArray buffer(entry.totalLength, Qt::Uninitialized);
+    QByteArray buffer(entry.filledBytes, Qt::Uninitialized);
     char *out = buffer.data();
-    for (const Slot &slot : entry.slotTable) {
+    for (const auto &[index, slot] : entry.chunks) {
         if (slot.length > 0)
             std::memcpy(out, slot.data.constData() + slot.offset, size_t(slot.length));
         out += slot.length;
     }
-    // A total longer than the chunks leaves zero bytes at the end.
-    if (const qsizetype rest = buffer.constData() + buffer.size() - out; rest > 0)
-        std::memset(out, 0, size_t(rest));
     return buffer;
 }

@@ -15,6 +15,11 @@ public:
     static ReplyTimeouts *watch(QNetworkReply *reply, std::chrono::milliseconds connectTimeout,
                                 std::chrono::milliseconds receiveTimeout);
 
+    // An upload: after the connect time-out, the body must keep moving (the
+    // send clock restarts with every part written), then the receive clock runs.
+    static ReplyTimeouts *watchUpload(QNetworkReply *reply, std::chrono::milliseconds connectTimeout,
+                                      std::chrono::milliseconds sendTimeout, std::chrono::milliseconds receiveTimeout);
+
     // The failure text when a time-out aborted the reply, else empty.
     QString expiredText() const { return m_expired; }
 
@@ -22,11 +27,13 @@ private:
     ReplyTimeouts(QNetworkReply *reply, std::chrono::milliseconds connectTimeout,
                   std::chrono::milliseconds receiveTimeout);
     void receiving();
+    void sending(qint64 sent, qint64 total);
     void expire(const QString &text);
 
     QNetworkReply *m_reply;
     std::chrono::milliseconds m_receiveTimeout;
     QTimer m_connect;
     QTimer m_receive;
+    QTimer m_send;
     QString m_expired;
 };

@@ -73,18 +73,12 @@ void SocketService::attachDataChannel(QWebSocket *socket)
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray &bytes) {
         onDataBinary(socket, bytes);
     });
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+    watchLinkEnd(socket, [this, socket](const LinkEnd &end) {
         if (socket != m_data)
             return;
-        logLine(QStringLiteral("[socket-data] stream onDone (closed)"));
-        m_data = nullptr;
-        socket->deleteLater();
-        onDataStreamEnded();
-    });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket != m_data)
-            return;
-        logLine(QStringLiteral("[socket-data] stream onError: ") + socket->errorString());
+        logLine(end.error ? QStringLiteral("[socket-data] stream onError: ") + *end.error
+                          : QStringLiteral("[socket-data] stream onDone (closed)"));
+        forgetChannel(m_data, -1, QString());
         onDataStreamEnded();
     });
 }

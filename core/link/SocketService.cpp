@@ -164,9 +164,23 @@ QCoro::Task<SocketService::OpenedSocket> SocketService::connectWebSocket(QUrl ur
         throw AppError(why);
     }
 
-    // QWebSocket has no ping interval of its own.
+    // QWebSocket has no ping interval of its own, nor notices a missing pong:
+    // a peer that hung with the connection open is dropped after two unanswered
+    // intervals, and the link ends as with any drop.
     auto *ping = new QTimer(socket);
-    connect(ping, &QTimer::timeout, socket, [socket] { socket->ping(); });
+    auto unanswered = std::make_shared<int>(0);
+    connect(socket, &QWebSocket::pong, socket, [unanswered] { *unanswered = 0; });
+    connect(ping, &QTimer::timeout, socket, [socket, unanswered, url] {
+        if (*unanswered >= 2) {
+            logLine(QStringLiteral("[socket] no pong from %1 for two ping intervals, dropping the link").arg(url.toString()));
+            // Qt announces its own abort as a close; no close frame came.
+            QObject::disconnect(socket, &QWebSocket::aboutToClose, nullptr, nullptr);
+            socket->abort();
+            return;
+        }
+        ++*unanswered;
+        socket->ping();
+    });
     ping->start(Timings::current().socketPingInterval);
     co_return result;
 }
@@ -183,22 +197,58 @@ void SocketService::attachControlChannel(QWebSocket *socket)
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray &bytes) {
         onControlBinary(socket, bytes);
     });
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+    watchLinkEnd(socket, [this, socket](const LinkEnd &end) {
         if (socket != m_control)
             return;
-        const int code = socket->closeCode();
-        logLine(QStringLiteral("[socket] stream onDone (closed) code=%1 reason=%2")
-                    .arg(code ? QString::number(code) : QStringLiteral("null"), orNull(socket->closeReason())));
-        m_control = nullptr;
-        socket->deleteLater();
+        if (end.error)
+            logLine(QStringLiteral("[socket] stream onError: %1").arg(*end.error));
+        else
+            logLine(QStringLiteral("[socket] stream onDone (closed) code=%1 reason=%2")
+                        .arg(end.closeCode ? QString::number(*end.closeCode) : QStringLiteral("null"), orNull(end.reason)));
+        forgetChannel(m_control, -1, QString());
         markDisconnected();
     });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket != m_control)
+}
+
+void SocketService::watchLinkEnd(QWebSocket *socket, std::function<void(const LinkEnd &)> ended)
+{
+    // One drop is reported as an error and then a close, in one go; a close frame
+    // is announced by aboutToClose. An error that no close follows ends the link by itself.
+    struct Watch {
+        bool done = false;
+        bool closeFrame = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    auto handler = std::make_shared<std::function<void(const LinkEnd &)>>(std::move(ended));
+    const auto finish = [watch, handler](const LinkEnd &end) {
+        if (watch->done)
             return;
-        logLine(QStringLiteral("[socket] stream onError: %1").arg(socket->errorString()));
-        markDisconnected();
+        watch->done = true;
+        try {
+            (*handler)(end);
+        } catch (const std::exception &e) {
+            logLine(QStringLiteral("[socket] link end handler error: ") + errorText(e));
+        }
+    };
+    connect(socket, &QWebSocket::aboutToClose, this, [watch] { watch->closeFrame = true; });
+    connect(socket, &QWebSocket::disconnected, this, [socket, watch, finish] {
+        LinkEnd end;
+        if (watch->closeFrame) {
+            end.closeCode = int(socket->closeCode());
+            end.reason = socket->closeReason();
+        }
+        finish(end);
     });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, socket, finish](QAbstractSocket::SocketError) {
+                LinkEnd end;
+                end.error = socket->errorString();
+                QPointer<QWebSocket> alive(socket);
+                QTimer::singleShot(0, this, [alive, end, finish] {
+                    if (alive)
+                        finish(end);
+                });
+            });
 }
 
 void SocketService::dropControlChannel(int closeCode, const QString &reason)
@@ -391,6 +441,7 @@ QCoro::Task<> SocketService::heartbeatTick()
 {
     if (!m_connected || m_userClosed)
         co_return;
+    const qint64 link = m_generation;
     QPointer<SocketService> self(this);
     bool alive = true;
     try {
@@ -398,7 +449,8 @@ QCoro::Task<> SocketService::heartbeatTick()
     } catch (const std::exception &) {
         alive = false;
     }
-    if (!self)
+    // The link this beat was sent on is gone (dropped, exited, refused): its outcome counts for no other.
+    if (!self || !isCurrentLink(link))
         co_return;
     if (alive) {
         m_controlMisses = 0;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class AppContext;
 class QTimer;
@@ -147,6 +148,15 @@ private:
     // Ends the buffering and hands over what arrived before the handlers were attached.
     static QList<QByteArray> takeEarlyMessages(const OpenedSocket &opened);
     void attachControlChannel(QWebSocket *socket);
+    // How a link ended: an error, or a close (with the close frame's code and reason when one came).
+    struct LinkEnd {
+        std::optional<QString> error;
+        std::optional<int> closeCode;
+        QString reason;
+    };
+    // Calls ended once per socket, for whichever report of its end comes first.
+    // Connected with this service as context, so forgetChannel silences it.
+    void watchLinkEnd(QWebSocket *socket, std::function<void(const LinkEnd &)> ended);
     void dropControlChannel(int closeCode = -1, const QString &reason = {});
     void forgetChannel(QPointer<QWebSocket> &channel, int closeCode, const QString &reason);
     void runOpenSteps();

@@ -31,6 +31,14 @@ double field(const QStringList &fields, int index)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+// A field in its unit: one that overflows when scaled reads as 0 too, so that
+// the row can still be saved.
+double scaled(double value, double factor)
+{
+    const double v = value * factor;
+    return std::isfinite(v) ? v : 0;
+}
+
 // Qt's own codec, when this build of Qt has one.
 std::optional<QString> qtGbk(const QByteArray &bytes)
 {
@@ -155,12 +163,12 @@ QHash<QString, WatchStock> QuoteService::parseQuotes(const QString &text)
         s.name = name;
         s.price = field(f, 3);
         s.open = field(f, 5);
-        s.volume = field(f, 6) * 100;
+        s.volume = scaled(field(f, 6), 100);
         s.change = field(f, 31);
         s.changePct = field(f, 32);
         s.high = field(f, 33);
         s.low = field(f, 34);
-        s.turnover = field(f, 37) * 10000;
+        s.turnover = scaled(field(f, 37), 10000);
         s.turnoverRate = field(f, 38);
         quotes.insert(code, s);
     }

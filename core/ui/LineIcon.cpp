@@ -65,6 +65,12 @@ void cutOutOfDisc(QPainter &p, const QColor &colour, Mark mark)
     p.restore();
 }
 
+void pictureFrame(QPainter &p)
+{
+    p.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
+    p.drawEllipse(QPointF(9, 9.5), 1.6, 1.6);
+}
+
 void draw(QPainter &p, LineIcon icon, const QColor &colour)
 {
     const QPen line(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -151,6 +157,12 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawArc(QRectF(16.5, 4, 6, 10), 10 * 16, 70 * 16);
         break;
     }
+    case LineIcon::brokenImage:
+        p.drawPolyline(QPolygonF({QPointF(12, 4.5), QPointF(3.5, 4.5), QPointF(3.5, 19.5), QPointF(10, 19.5),
+                                  QPointF(12.5, 15), QPointF(10.5, 11), QPointF(13, 7.5), QPointF(12, 4.5)}));
+        p.drawPolyline(QPolygonF({QPointF(15, 4.5), QPointF(20.5, 4.5), QPointF(20.5, 19.5), QPointF(13.5, 19.5),
+                                  QPointF(15.5, 15), QPointF(13.5, 11), QPointF(16, 7.5), QPointF(15, 4.5)}));
+        break;
     case LineIcon::calendar:
         p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
         p.drawLine(QPointF(4, 10), QPointF(20, 10));
@@ -220,6 +232,10 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(12, 9), QPointF(12, 20));
         p.drawArc(QRectF(7, 4.5, 5, 5), 0, 270 * 16);
         p.drawArc(QRectF(12, 4.5, 5, 5), -90 * 16, 270 * 16);
+        break;
+    case LineIcon::image:
+        pictureFrame(p);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 17), QPointF(9, 12.5), QPointF(13, 16), QPointF(16, 13.5), QPointF(20.5, 17.5)}));
         break;
     case LineIcon::help: {
         p.drawEllipse(QPointF(12, 12), 9, 9);
@@ -311,6 +327,20 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         magnifier(p);
         cross(p, 7.5, 12.5);
         break;
+    case LineIcon::send: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath plane;
+        plane.moveTo(3, 20.5);
+        plane.lineTo(21.5, 12);
+        plane.lineTo(3, 3.5);
+        plane.lineTo(3, 10);
+        plane.lineTo(15, 12);
+        plane.lineTo(3, 14);
+        plane.closeSubpath();
+        p.drawPath(plane);
+        break;
+    }
     case LineIcon::speaker: {
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
@@ -332,6 +362,14 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     }
     case LineIcon::starOutline:
         p.drawPath(starPath());
+        break;
+    case LineIcon::supportAgent:
+        p.drawEllipse(QPointF(12, 11), 4.5, 5);
+        p.drawArc(QRectF(5, 3.5, 14, 14), 20 * 16, 140 * 16);
+        p.drawRoundedRect(QRectF(4, 9.5, 2.5, 5), 1, 1);
+        p.drawRoundedRect(QRectF(17.5, 9.5, 2.5, 5), 1, 1);
+        p.drawPolyline(QPolygonF({QPointF(18.75, 14.5), QPointF(18.75, 17), QPointF(14, 17.5)}));
+        p.drawArc(QRectF(5.5, 17, 13, 9), 0, 180 * 16);
         break;
     case LineIcon::sweep:
         p.drawLine(QPointF(19, 3), QPointF(12, 12));

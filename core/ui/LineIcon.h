@@ -17,6 +17,7 @@ enum class LineIcon {
     back, // an arrow pointing left
     barChart,
     bell,
+    brokenImage, // a picture torn across
     calendar,
     candlestick,
     chatBubble,
@@ -30,6 +31,7 @@ enum class LineIcon {
     flame,
     gift,
     help,     // a question mark in a ring
+    image,    // a framed picture: a sun over hills
     info,     // an "i" in a ring
     insights, // a zigzag through dots with a spark
     keyboard,
@@ -46,9 +48,11 @@ enum class LineIcon {
     refresh,
     search,
     searchOff, // a crossed-out magnifier
+    send,      // a paper plane
     speaker,
     starOutline,
-    sweep, // a broom
+    supportAgent, // a head with a headset
+    sweep,        // a broom
     trash,
     trending, // a rising zigzag with an arrow head
     videoLibrary, // stacked frames with a play mark

@@ -36,6 +36,14 @@ void WindowOverlay::dismiss()
     deleteLater();
 }
 
+void WindowOverlay::dismissAll(QWidget *window)
+{
+    if (!window)
+        return;
+    for (WindowOverlay *layer : window->findChildren<WindowOverlay *>(Qt::FindDirectChildrenOnly))
+        layer->dismiss();
+}
+
 void WindowOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept(); // the barrier keeps presses from the page below

@@ -15,6 +15,8 @@ public:
     bool isClosed() const { return m_closed; }
     // Closes the layer; it deletes itself afterwards.
     void dismiss();
+    // Closes every layer open over the window.
+    static void dismissAll(QWidget *window);
 
 signals:
     void closed();

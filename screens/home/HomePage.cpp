@@ -386,10 +386,13 @@ QCoro::Task<> HomePage::subscribeAndAdd(StockRef picked)
 
     const QString serverCode = toServerCode(code);
     QCoro::Task<NetSocketMessage> request = context().get<SocketService>().subscribeStock(serverCode);
+    // What the server confirmed goes into the watchlist, which outlives the page;
+    // only the page's own feedback is skipped once it has closed.
     if (!co_await serverConfirms(std::move(request)))
         co_return;
     watchlist.addOrUpdate(WatchStock{.code = serverCode, .name = picked.name});
-    showToast(this, QStringLiteral("订阅成功"));
+    if (self)
+        showToast(this, QStringLiteral("订阅成功"));
 }
 
 QCoro::Task<bool> HomePage::serverConfirms(QCoro::Task<NetSocketMessage> request)
@@ -401,10 +404,9 @@ QCoro::Task<bool> HomePage::serverConfirms(QCoro::Task<NetSocketMessage> request
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
-    if (!self)
-        co_return false;
     if (failure) {
-        showToast(this, withoutExceptionPrefix(*failure));
+        if (self)
+            showToast(this, withoutExceptionPrefix(*failure));
         co_return false;
     }
     co_return true;
@@ -434,12 +436,14 @@ QCoro::Task<> HomePage::unsubscribeStock(WatchStock row)
         co_return;
 
     SocketService &socket = context().get<SocketService>();
+    WatchlistNotifier &watchlist = context().get<WatchlistNotifier>();
     QCoro::Task<NetSocketMessage> request = socket.deleteCode(row.code);
     if (!co_await serverConfirms(std::move(request)))
         co_return;
-    context().get<WatchlistNotifier>().removeStock(row.code);
+    watchlist.removeStock(row.code);
     socket.chartStore().removeChartDataForCode(row.code);
-    showToast(this, QStringLiteral("已取消订阅"));
+    if (self)
+        showToast(this, QStringLiteral("已取消订阅"));
 }
 
 // ---------------------------------------------------------------- navigation and menu
@@ -510,7 +514,7 @@ QCoro::Task<> HomePage::confirmLogout()
     if (!confirmed || !self)
         co_return;
     context().get<UserSession>().logout();
-    context().get<Router>().go(QStringLiteral("/login"));
+    context().get<Router>().resetTo(QStringLiteral("/login"));
 }
 
 // ---------------------------------------------------------------- hooks of later screens

@@ -84,8 +84,8 @@ private:
     void setEditMode(bool on);
     void setHasNewReply(bool on);
 
-    // Awaits a server request and shows its failure; true when it succeeded
-    // and the page is still shown.
+    // Awaits a server request and shows its failure while the page is shown;
+    // true when the server confirmed it, whether or not the page is still there.
     QCoro::Task<bool> serverConfirms(QCoro::Task<NetSocketMessage> request);
 
     void afterFirstFrame();

@@ -169,8 +169,16 @@ void WatchlistNotifier::loadWatchlist()
     if (!stored)
         return;
     QList<WatchStock> rows;
-    for (const QJsonValue &item : *stored)
-        rows.append(WatchStock::fromJson(item.toObject()));
+    for (const QJsonValue &item : *stored) {
+        // A damaged element would become a row without a code, sent to the quote service and opened as a chart.
+        const WatchStock row = item.isObject() ? WatchStock::fromJson(item.toObject()) : WatchStock();
+        if (row.code.trimmed().isEmpty()) {
+            logLine(QStringLiteral("[watchlist] stored stock skipped: ") +
+                    (item.isObject() ? QStringLiteral("no code") : QStringLiteral("not an object")));
+            continue;
+        }
+        rows.append(row);
+    }
     setRows(std::move(rows));
 }
 

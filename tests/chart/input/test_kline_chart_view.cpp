@@ -279,6 +279,62 @@ private slots:
         QCOMPARE(chart.times.last(), std::optional<qint64>());
     }
 
+    // A pen taps like a finger: the crosshair without crosshairMode; a pen drag pans.
+    void penTapsAndDrags_data()
+    {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("crosshair");
+        QTest::newRow("still: a tap") << QPoint(0, 0) << true;
+        QTest::newRow("5 px: still a tap") << QPoint(3, 2) << true;
+        QTest::newRow("drag 5 bars right") << QPoint(47, 0) << false;
+    }
+    void penTapsAndDrags()
+    {
+        QFETCH(QPoint, move);
+        QFETCH(bool, crosshair);
+        Chart chart;
+        static const QPointingDevice pen(QStringLiteral("test pen"), 4711, QInputDevice::DeviceType::Stylus,
+                                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 1);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, chart.view.mapToGlobal(at), Qt::LeftButton, buttons, {}, &pen);
+            QCoreApplication::sendEvent(&chart.view, &event);
+        };
+        const QPoint down(400, 300);
+        for (int round = 0; round < 2; ++round) {
+            send(QEvent::MouseButtonPress, down, Qt::LeftButton);
+            send(QEvent::MouseMove, down + move, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, down + move, Qt::NoButton);
+            // A second tap hides what the first showed.
+            QCOMPARE(chart.controller.crosshairVisible(), crosshair && round == 0);
+            QVERIFY(!chart.view.crosshairMode());
+            QVERIFY(chart.view.hasFocus());
+            if (round == 0)
+                QCOMPARE(chart.controller.rightOffset(), int(std::round(move.x() / chart.view.barWidth())));
+        }
+    }
+
+    // The controller may go while a finger still holds the crosshair.
+    void releaseAfterTheControllerWent()
+    {
+        auto *controller = new ChartViewController;
+        controller->setChartData(snapshotOf(bars300()));
+        KLineChartView view(controller);
+        view.resize(800, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+        QPointingDevice *touchScreen = QTest::createTouchDevice();
+        const int timeout = QTapAndHoldGesture::timeout();
+        QTapAndHoldGesture::setTimeout(50);
+        const auto restore = qScopeGuard([timeout] { QTapAndHoldGesture::setTimeout(timeout); });
+        QTest::touchEvent(&view, touchScreen).press(0, QPoint(300, 150));
+        QVERIFY(waitUntil([&] { return controller->crosshairVisible(); }));
+        delete controller;
+        QTest::touchEvent(&view, touchScreen).release(0, QPoint(300, 150));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 150));
+        QVERIFY(!view.controller());
+    }
+
     void longPressShowsTheCrosshairUntilReleased()
     {
         Chart chart;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 using namespace barFixtures;
 using overlayLabels::LabelStyle;
@@ -221,6 +222,35 @@ private slots:
         QVERIFY2(share > 0.35 && share < 0.65, qPrintable(QString::number(share))); // dashed, white
         c.setOptions(c.options().withShowBi(false));
         QCOMPARE(nearWhite(strongestAround(render(c), f.x(50), f.y(10), 0)), false);
+    }
+
+    // A point's own price is not in the visible range: a stroke to a far-off
+    // one is cut to the pane before its dashes are drawn, and still starts at its vertex.
+    void strokeToAFarOffPointIsCut_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("1e9") << 1e9;
+        QTest::newRow("-1e300") << -1e300;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    }
+    void strokeToAFarOffPointIsCut()
+    {
+        QFETCH(double, price);
+        const QList<ChanBar> bars = hundredBars();
+        ChanPoint far = pointAt(bars, 60, true);
+        far.K2.H = price;
+        ChartViewController c;
+        c.setChartData(snapshotOf(bars, {pointAt(bars, 40, false), far}));
+        const ChartFrame f = KLineChartPainter(c).frameFor(QSizeF(canvasSize));
+        const QImage image = render(c);
+        if (std::isfinite(price)) {
+            // Leaves vertex 40 (price 10) almost straight up or down: white dashes above or below it.
+            int white = 0;
+            const double y0 = f.y(10);
+            for (double y = f.top; y < f.mainBottom; y += 1)
+                white += std::fabs(y - y0) > 6 && nearWhite(strongestAround(image, f.x(40), y, 1));
+            QVERIFY(white > 10);
+        }
     }
 
     void pivotBoxColoursAndAlertRails_data()

@@ -83,6 +83,37 @@ private slots:
         QCOMPARE(c.geometry(), ChartGeometry());
     }
 
+    // Volumes JSON can carry that no real bar has: painted once, in bounded
+    // time, the bad bar drawing nothing and counting as 0 in the averages.
+    void farOffVolumesDrawNothing_data()
+    {
+        QTest::addColumn<double>("volume");
+        QTest::newRow("-1e12") << -1e12;
+        QTest::newRow("-1e20 (past 2^60)") << -1e20;
+        QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void farOffVolumesDrawNothing()
+    {
+        QFETCH(double, volume);
+        QList<ChanBar> bars;
+        for (int i = 0; i < 11; ++i)
+            bars.append(candle(i, 10, 11.5, 9.5, 11, i == 10 ? volume : 1000));
+        ChartViewController c;
+        c.setChartData(snapshotOf(timed(bars)));
+        c.setOptions(c.options().withSubIndicator(SubIndicator::vol));
+        const ChartFrame f = KLineChartPainter(c).frameFor(QSizeF(canvasSize));
+        QCOMPARE(f.maxVolume, 1000.0);
+        const QImage image = render(c);
+        // No volume bar in the bad bar's slot, one in its neighbour's.
+        const double x = f.x(f.end - 1), y = f.subBottom - 2;
+        QVERIFY2(!reddish(at(image, x, y)), qPrintable(at(image, x, y).name()));
+        QVERIFY(reddish(at(image, f.x(f.end - 2), y)));
+        QCOMPARE(KLineChartPainter::volumeAverage(c.bars(), 10, 10), 900.0);
+        QCOMPARE(KLineChartPainter::volumeAverage(c.bars(), 10, 5), 800.0);
+    }
+
     void layoutAndGeometry()
     {
         ChartViewController c;

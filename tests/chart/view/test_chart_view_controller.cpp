@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <QThread>
 #include <QThreadPool>
 #include <cmath>
@@ -23,11 +24,14 @@ QList<ChanBar> flatBars(int count)
 }
 
 // Lets every background scan finish and its result reach the UI thread.
+// Also the scan that a finished one lets start.
 void drainWorkers()
 {
-    QThreadPool::globalInstance()->waitForDone();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
 }
 
 ChanPoint point(qint64 index, bool top, double mergedHigh, double mergedLow, double rawHigh, double rawLow,
@@ -519,6 +523,29 @@ private slots:
         QCOMPARE(c.gaps(), detectPriceGaps(later));
         QVERIFY(!c.gapScanPending());
         QCOMPARE(spy.count(), laterCount > ChartViewController::inlineGapScanLimit ? 2 : 1);
+    }
+
+    // Every store notification sets the entries again: a burst of them runs one
+    // scan and then one more for the newest list, never one per notification.
+    void burstOfNotificationsScansTwice()
+    {
+        ChartViewController c;
+        auto scans = std::make_shared<std::atomic<int>>(0);
+        c.setBackgroundGapScan([scans](const QList<ChanBar> &bars) {
+            ++*scans;
+            QThread::msleep(20);
+            return detectPriceGaps(bars);
+        });
+        QList<ChanBar> last;
+        for (int n = 0; n < 50; ++n) {
+            last = zigzag(300 + n, 5 + n % 3);
+            c.setChartData(snapshotOf(last));
+        }
+        QVERIFY(c.gapScanPending());
+        QVERIFY(waitUntil([&] { return !c.gapScanPending(); }));
+        drainWorkers();
+        QCOMPARE(scans->load(), 2);
+        QCOMPARE(c.gaps(), detectPriceGaps(last));
     }
 
     void failingWorkerFallsBackInline()

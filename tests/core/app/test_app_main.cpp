@@ -6,6 +6,7 @@
 #include "core/app/RootApp.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QTest>
 
@@ -29,7 +30,13 @@ class TestAppMain : public QObject {
 
     bool rootShown() const { return qobject_cast<RootApp *>(m_window->centralWidget()) && m_window->isVisible(); }
 
-    void note(const QString &event) { m_events.append(event + (rootShown() ? QStringLiteral(" after root") : QString())); }
+    void note(const QString &event)
+    {
+        m_events.append(event + (rootShown() ? QStringLiteral(" after root") : QString()));
+        if (m_window->isVisible())
+            m_shownEarly = true;
+    }
+    bool m_shownEarly = false;
 
 private slots:
     void init()
@@ -38,6 +45,7 @@ private slots:
         AppContext::setInstance(m_context.get());
         m_window = std::make_unique<QMainWindow>();
         m_events.clear();
+        m_shownEarly = false;
         PlatformChannels::instance().registerChannel(channels::preferences, [this](QString, QVariantMap) {
             note(QStringLiteral("storage"));
             return slowReply(QVariantMap());
@@ -67,6 +75,34 @@ private slots:
         QVERIFY(m_events.indexOf(QStringLiteral("setTitle")) > init);
         QCOMPARE(m_events.count(QStringLiteral("ensureInitialized")), 1);
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Lumeron"));
+        QVERIFY(!m_shownEarly); // no blank first frame before storage and window manager
+    }
+
+    // A start-up step that fails shows its error instead of a blank window.
+    void failedStartUpShowsItsError_data()
+    {
+        QTest::addColumn<bool>("throwsAtOnce");
+        QTest::newRow("storage throws") << true;
+        QTest::newRow("storage fails after a wait") << false;
+    }
+    void failedStartUpShowsItsError()
+    {
+        QFETCH(bool, throwsAtOnce);
+        PlatformChannels::instance().registerChannel(channels::preferences, [throwsAtOnce](QString, QVariantMap) -> QCoro::Task<QVariant> {
+            if (!throwsAtOnce)
+                co_await delay(20ms);
+            throw AppError(QStringLiteral("磁盘不可读"));
+        });
+        LogCapture log;
+        appMain(m_window.get());
+        QVERIFY(waitUntil([&] { return m_window->isVisible(); }));
+        QVERIFY(!qobject_cast<RootApp *>(m_window->centralWidget()));
+        auto *text = m_window->findChild<QLabel *>(QStringLiteral("startUpErrorText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("磁盘不可读"));
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+        QCOMPARE(log.count(QStringLiteral("[App] start-up failed: 磁盘不可读")), 1);
+        QVERIFY(!m_events.contains(QStringLiteral("ensureInitialized")));
     }
 
     void missingWindowManagerIsLoggedNotFatal()

@@ -190,6 +190,32 @@ private slots:
         }
     }
 
+    // Each GetVersion push announces the update again: the dialog shown takes
+    // the newer record instead of a second one stacking over it.
+    void newerPushReplacesTheShownUpdate_data()
+    {
+        QTest::addColumn<bool>("secondForced");
+        QTest::newRow("same kind") << false;
+        QTest::newRow("now forced") << true;
+    }
+    void newerPushReplacesTheShownUpdate()
+    {
+        QFETCH(bool, secondForced);
+        AppUpdateInfo first;
+        first.appVersion = QStringLiteral("2.6.0");
+        state()->onUpdateAvailable(first);
+        QVERIFY(onlyDialog());
+        AppUpdateInfo second;
+        second.appVersion = QStringLiteral("2.7.0");
+        second.force = secondForced;
+        state()->onUpdateAvailable(second);
+        state()->onUpdateAvailable(second);
+        OverlayDialog *dialog = onlyDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->text(), QStringLiteral("最新版本: 2.7.0"));
+        QCOMPARE(dialog->buttons().size(), secondForced ? 1 : 2);
+    }
+
     void laterClosesWithoutOpening()
     {
         AppUpdateInfo info;

@@ -116,12 +116,20 @@ private slots:
         QCOMPARE(router.currentPage(), home);
     }
 
+    // A path outside the table, or one of the table whose page is not built.
+    void unknownPathShowsErrorPage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no route") << QStringLiteral("/nowhere");
+        QTest::newRow("route without a page") << QStringLiteral("/ranking");
+    }
     void unknownPathShowsErrorPage()
     {
+        QFETCH(QString, path);
         AppContext context;
         Router &router = context.get<Router>();
         router.isUserLoggedIn = [] { return true; };
-        router.go(QStringLiteral("/nowhere"));
+        router.go(path);
         QWidget *page = router.currentPage();
         QVERIFY(page);
         auto *title = page->findChild<QLabel *>(QStringLiteral("errorTitle"));

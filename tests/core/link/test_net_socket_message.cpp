@@ -1,3 +1,5 @@
+#include "devserver/PacketWriter.h"
+#include "core/link/PacketCodec.h"
 #include "core/base/AppError.h"
 #include "core/link/Compression.h"
 #include "core/link/NetSocketMessage.h"
@@ -192,6 +194,35 @@ private slots:
         NetSocketMessage reply;
         reply.Body = body;
         QTEST(::replyErrorText(reply), "text");
+    }
+
+    // A failed reply as the server wrote it: its error text keeps the key order
+    // and the spelling of the numbers.
+    void replyErrorTextAsTheServerWroteIt_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("keys out of alphabetical order")
+            << QByteArray("{\"DoAction\":\"X\",\"Success\":false,\"Body\":{\"msg\":\"bad\",\"code\":3}}") << QStringLiteral("{msg: bad, code: 3}");
+        QTest::newRow("whole-number doubles, nested")
+            << QByteArray("{\"Body\": {\"z\": 6.0, \"list\": [1.50, {\"b\": -2e3, \"a\": true}], \"n\": null}, \"DoAction\":\"X\"}")
+            << QStringLiteral("{z: 6.0, list: [1.50, {b: -2e3, a: true}], n: null}");
+        QTest::newRow("a number body") << QByteArray("{\"DoAction\":\"X\",\"Body\":6.0}") << QStringLiteral("6.0");
+        QTest::newRow("escapes in keys and texts")
+            << QByteArray("{\"DoAction\":\"X\",\"Body\":{\"\\u9519\\\"\":\"a\\nb\",\"k\":\"x\"}}")
+            << QStringLiteral("{错\": a\nb, k: x}");
+        QTest::newRow("a text body stays as it is") << QByteArray("{\"DoAction\":\"X\",\"Body\":\"{\\\"b\\\":1,\\\"a\\\":2}\"}")
+                                                    << QStringLiteral("{\"b\":1,\"a\":2}");
+    }
+    void replyErrorTextAsTheServerWroteIt()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        PacketCodec codec;
+        const QList<NetSocketMessage> out =
+            codec.decodePacket(PacketWriter::header(1, qint32(json.size()), qint32(json.size()), 0, 1) + json);
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(::replyErrorText(out[0]), text);
     }
 };
 

@@ -176,6 +176,48 @@ private slots:
         QCOMPARE(next[0].DoAction, QStringLiteral("Next"));
     }
 
+    // What waits for missing chunks is bounded by count and bytes and grows
+    // with what arrived, not with what a header announces.
+    void boundsIncompleteMessages_data()
+    {
+        QTest::addColumn<Packets>("packets");
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<qint64>("maxBuffered");
+        QTest::addColumn<int>("errors");
+        Packets tiny;
+        for (qint32 id = 1; id <= 1000; ++id)
+            tiny << packet(id, 2, 0, PacketCodec::kMaxChunkCount, "x");
+        QTest::newRow("1000 tiny packets, new ids") << tiny << int(PacketCodec::kMaxIncomplete) << qint64(64 * 1024)
+                                                    << 1000 - int(PacketCodec::kMaxIncomplete);
+        QTest::newRow("64 MiB announced, one byte sent")
+            << Packets{packet(1, PacketCodec::kMaxTotalLength, 0, 2, "{")} << 1 << qint64(1024) << 0;
+        QTest::newRow("64 MiB announced, one byte complete")
+            << Packets{packet(1, PacketCodec::kMaxTotalLength, 0, 1, "{")} << 0 << qint64(0) << 1;
+        Packets large;
+        const QByteArray twoMiB(2 * 1024 * 1024, 'a');
+        for (qint32 id = 1; id <= 40; ++id)
+            large << packet(id, 4 * 1024 * 1024, 0, 2, twoMiB);
+        QTest::newRow("40 halves of 4 MiB") << large << 31 << PacketCodec::kMaxBufferedBytes << 9;
+    }
+    void boundsIncompleteMessages()
+    {
+        QFETCH(Packets, packets);
+        QFETCH(int, pending);
+        QFETCH(qint64, maxBuffered);
+        QFETCH(int, errors);
+        LogCapture log;
+        PacketCodec codec;
+        QVERIFY(feed(codec, packets).isEmpty());
+        QCOMPARE(codec.pendingCount(), pending);
+        QVERIFY2(codec.bufferedBytes() <= maxBuffered, qPrintable(QString::number(codec.bufferedBytes())));
+        QCOMPARE(log.count(kErrorLine), errors);
+        // The newest messages are kept: a message that waits now still completes.
+        QVERIFY(codec.decodePacket(packet(5000, 16, 0, 2, "{\"DoAction\":")).isEmpty());
+        const QList<NetSocketMessage> next = codec.decodePacket(packet(5000, 16, 1, 2, "\"A\"}"));
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next[0].DoAction, QStringLiteral("A"));
+    }
+
     void boundsInflatedSize()
     {
         const QByteArray json = "{\"DoAction\":\"Big\",\"Body\":\"" + QByteArray(PacketCodec::kMaxInflatedSize, 'a') + "\"}";

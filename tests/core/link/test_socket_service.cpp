@@ -139,6 +139,91 @@ private slots:
         QCOMPARE(connection->received().size(), 3);
     }
 
+    // A beat sent on a link that is gone by the time it fails counts on no other.
+    void beatOfAnEndedLinkCountsForNothing_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("drop and reconnect") << QStringLiteral("reconnect");
+        QTest::newRow("client exit") << QStringLiteral("exit");
+        QTest::newRow("protocol mismatch") << QStringLiteral("mismatch");
+    }
+    void beatOfAnEndedLinkCountsForNothing()
+    {
+        QFETCH(QString, ending);
+        Timings::current().heartbeatInterval = 50ms;
+        Timings::current().heartbeatReplyTimeout = 300ms;
+        // The first link never answers a beat; later ones do.
+        m_server->setHandler(QStringLiteral("Heart"), [this](DevConnection &c, const NetSocketMessage &m) {
+            if (&c != m_server->connections(QStringLiteral("/ws")).first())
+                c.reply(m, true);
+        });
+        LogCapture log;
+        QVERIFY(connectNow());
+        auto *first = m_server->lastConnection(QStringLiteral("/ws"));
+        QVERIFY(waitUntil([&] { return !first->received().isEmpty(); }));
+        if (ending == QLatin1String("reconnect")) {
+            first->drop();
+            QVERIFY(waitUntil([&] { return !socket().connected(); }));
+            QVERIFY(connectNow());
+        } else if (ending == QLatin1String("exit")) {
+            socket().clientExit();
+        } else {
+            NetSocketMessage version = request(QStringLiteral("GetVersion"));
+            version.Body = QJsonValue(QStringLiteral("1.0.0"));
+            first->push(version);
+            QVERIFY(waitUntil([&] { return log.count(QStringLiteral("[socket] 协议版本不匹配")) == 1; }));
+        }
+        QTest::qWait(500); // past the first beat's time-out
+        QCOMPARE(log.count(QStringLiteral("[socket] 心跳失败")), 0);
+    }
+
+    // A peer that hangs with its connection open is found by its missing pongs,
+    // long before three heartbeats fail.
+    void unansweredPingsDropTheLink()
+    {
+        Timings::current().socketPingInterval = 50ms;
+        int disconnects = 0;
+        socket().onDisconnected = [&] { ++disconnects; };
+        LogCapture log;
+        QVERIFY(connectNow());
+        QTest::qWait(300); // pongs come: the link stays
+        QVERIFY(socket().connected());
+        m_server->setFrozen(true);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(waitUntil([&] { return !socket().connected(); }, 2000));
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(disconnects, 1);
+        QCOMPARE(log.count(QStringLiteral("[socket] stream onDone (closed) code=null reason=null")), 1);
+    }
+
+    // Qt reports one drop as an error and a close: the link ends once.
+    void eachDropEndsTheLinkOnce_data()
+    {
+        QTest::addColumn<int>("closeCode"); // 0: dropped without a close frame
+        QTest::addColumn<QString>("line");
+        QTest::newRow("drop") << 0 << QStringLiteral("[socket] stream onDone (closed) code=null reason=null");
+        QTest::newRow("close frame") << 4000 << QStringLiteral("[socket] stream onDone (closed) code=4000 reason=bye");
+    }
+    void eachDropEndsTheLinkOnce()
+    {
+        QFETCH(int, closeCode);
+        QFETCH(QString, line);
+        int disconnects = 0;
+        socket().onDisconnected = [&] { ++disconnects; };
+        QVERIFY(connectNow());
+        LogCapture log;
+        auto *connection = m_server->lastConnection(QStringLiteral("/ws"));
+        if (closeCode)
+            connection->close(closeCode, QStringLiteral("bye"));
+        else
+            connection->drop();
+        QVERIFY(waitUntil([&] { return !socket().connected(); }));
+        QTest::qWait(100); // a second report would come meanwhile
+        QCOMPARE(disconnects, 1);
+        QCOMPARE(log.linesStartingWith(QStringLiteral("[socket] stream ")), QStringList{line});
+    }
+
     void requestBeforeDropFailsAtItsOwnTimeout()
     {
         QVERIFY(connectNow());

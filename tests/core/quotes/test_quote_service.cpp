@@ -105,6 +105,14 @@ private slots:
         QTest::newRow("upper-case code, later line wins")
             << quoteLine("SH600000", numberedFields(7, "old")) + quoteLine("sh600000", numberedFields(50, m_name))
             << QList<WatchStock>{full} << QStringList();
+        QTest::newRow("volume overflowing when scaled reads as 0")
+            << QStringLiteral("v_sh600000=\"1~a~600000~1~1~1~1e307\";\n")
+            << QList<WatchStock>{{.code = "sh600000", .name = "a", .price = 1, .volume = 0, .turnover = 0, .open = 1}}
+            << QStringList();
+        QStringList huge = numberedFields(50, m_name);
+        huge[37] = "1e305";
+        QTest::newRow("turnover overflowing when scaled reads as 0")
+            << quoteLine("sh600000", huge) << QList<WatchStock>{full.copyWith({.turnover = 0})} << QStringList();
         QTest::newRow("garbage") << QStringLiteral("v_pv_none_match=\"1\";\nnot a quote v_=\"1~2~3~4~5~6~7~8\" v_x=1~2")
                                  << QList<WatchStock>{} << QStringList();
         QTest::newRow("garbled name is blanked, prices kept")
@@ -123,6 +131,14 @@ private slots:
         for (qsizetype i = 0; i < records.size(); ++i)
             QCOMPARE(records[i], expected[i]);
         QCOMPARE(logs.lines(), log);
+        // Each can be saved with the watchlist.
+        for (const WatchStock &record : records) {
+            try {
+                QVERIFY(!record.toJson().toJson().isEmpty());
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(errorText(e)));
+            }
+        }
     }
 
     void looksGarbled_data()

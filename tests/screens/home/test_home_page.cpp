@@ -1,4 +1,5 @@
 #include "chart/alerts/AlertListDialog.h"
+#include "core/app/RootState.h"
 #include "chart/page/KLinePage.h"
 #include "chart/page/KLinePageState.h"
 #include "chart/alerts/PriceAlertStore.h"
@@ -63,6 +64,14 @@ constexpr qint64 dayMs = 86'400'000;
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+QStringList codesOf(const QList<WatchStock> &rows)
+{
+    QStringList out;
+    for (const WatchStock &row : rows)
+        out.append(row.code);
+    return out;
 }
 
 DevAccount accountWith(const QStringList &codes)
@@ -458,6 +467,62 @@ private slots:
         answerDialog("确认订阅", "订阅后需等待5天才能删除或换股，确定添加吗？", {"取消", "确认订阅"}, "确认订阅");
         QVERIFY(toastShows(toast));
         QCOMPARE(rowCodes(), (QStringList{"sh600519", "sz000001", "sh600000"}));
+    }
+
+    // The server confirms after the page closed: the watchlist, which outlives
+    // the page, still follows what the server confirmed.
+    void confirmationAfterThePageClosed_data()
+    {
+        QTest::addColumn<QString>("action"); // "InitCode" or "DeleteCode"
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("add") << "InitCode" << QStringList{"sh600519", "sz000001", "sh600000", "sh601318"};
+        QTest::newRow("remove") << "DeleteCode" << QStringList{"sh600519", "sh600000"};
+    }
+    void confirmationAfterThePageClosed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, codes);
+        ServerSettings::current().subscriptionDeleteCooldownDays = 0;
+        m_quotes->setFixedAnswer(QByteArray());
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->synced(); }));
+        std::optional<NetSocketMessage> held;
+        QPointer<DevConnection> connection;
+        m_server->setHandler(action, [&](DevConnection &c, const NetSocketMessage &m) {
+            held = m;
+            connection = &c;
+        });
+        const bool adding = action == QLatin1String("InitCode");
+        if (adding)
+            spawn(m_page->subscribeAndAdd({.market = "sh", .code = "601318", .name = "中国平安"}), "[test] ");
+        else
+            spawn(m_page->unsubscribeStock(watchlist().rows().at(1)), "[test] ");
+        QVERIFY(waitUntil([&] { return shownDialog() != nullptr; }));
+        QTest::mouseClick(shownDialog()->buttons().last(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return held.has_value(); }));
+
+        router().go(QStringLiteral("/ranking"));
+        QVERIFY(waitUntil([&] { return m_page.isNull(); }));
+        QVERIFY(connection);
+        connection->reply(*held, true);
+        QVERIFY(waitUntil([&] { return codesOf(watchlist().rows()) == codes; }));
+    }
+
+    // The kick's jump to "/login" closes what was open over the window: the
+    // search sheet does not stay over the login screen.
+    void kickClosesTheSearchSheet()
+    {
+        RootState root([this] { return router().currentPage(); });
+        openHome(richPhone);
+        QVERIFY(waitUntil([&] { return m_page->synced(); }));
+        QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
+        QPointer<StockSearchSheet> sheet = m_window->findChild<StockSearchSheet *>();
+        QVERIFY(sheet && sheet->isVisible());
+        pushToClient(QStringLiteral("TwoLogin"));
+        answerDialog("账号提醒", "您的账户在另一台设备登录，当前已自动退出", {"我知道了"}, "我知道了");
+        QVERIFY(waitUntil([&] { return sheet.isNull(); }));
+        QCOMPARE(router().currentLocation().path, QStringLiteral("/login"));
+        QVERIFY(shownDialog() == nullptr);
     }
 
     void klineLocation_data()

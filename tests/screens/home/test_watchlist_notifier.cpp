@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -198,6 +199,12 @@ private slots:
                               << QStringList{"sh600000", "sz000001", "bj430047"};
         QTest::newRow("object") << "{\"code\":\"sh600000\"}" << QStringList();
         QTest::newRow("garbage") << "[{" << QStringList();
+        QTest::newRow("a number element") << "[{\"code\":\"sh600000\"},5,{\"code\":\"sz000001\"}]"
+                                          << QStringList{"sh600000", "sz000001"};
+        QTest::newRow("text, null and list elements") << "[\"sh600000\",null,[1],{\"code\":\"sz000001\"}]"
+                                                      << QStringList{"sz000001"};
+        QTest::newRow("an object without a code") << "[{\"name\":\"x\"},{\"code\":\"\"},{\"code\":\"sz000001\"}]"
+                                                  << QStringList{"sz000001"};
     }
     void loadsStoredRowsAndIgnoresOtherValues()
     {
@@ -205,7 +212,10 @@ private slots:
         QFETCH(QStringList, codes);
         restart();
         QCoro::waitFor(m_context->get<StorageService>().set(WatchlistNotifier::storageKey, QVariant(stored)));
+        LogCapture log;
         QCOMPARE(codesOf(storedRows()), codes);
+        const QJsonArray list = QJsonDocument::fromJson(stored.toUtf8()).array();
+        QCOMPARE(log.count(QStringLiteral("[watchlist] stored stock skipped: ")), int(list.size() - codes.size()));
     }
 
     void containsCodeNormalises()

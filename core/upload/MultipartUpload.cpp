@@ -1,0 +1,170 @@
+#include "core/upload/MultipartUpload.h"
+
+#include "core/app/AppContext.h"
+#include "core/base/AppError.h"
+#include "core/base/Log.h"
+#include "core/base/Settings.h"
+#include "core/base/Timings.h"
+#include "core/link/ReplyTimeouts.h"
+#include "core/upload/HmacSign.h"
+#include "core/upload/SecretMask.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QLocale>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QUrl>
+#include <memory>
+
+namespace {
+struct DeleteLater {
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+
+using Answer = MultipartUploadClient::Answer;
+
+// One signed request of an upload; the credentials and where they go.
+class SignedRequests {
+public:
+    explicit SignedRequests(const VideoUploadCredentials &c) : m_c(c)
+    {
+        const QString redirect = Settings::current().storageRedirect;
+        m_base = redirect.isEmpty() ? QStringLiteral("https://") + c.bucket + QLatin1Char('.') + c.endpoint : redirect;
+    }
+
+    // The request's query ("?uploads", "?partNumber=…&uploadId=…") is also
+    // the resource's; a content type given is sent and signed, none neither.
+    QCoro::Task<Answer> send(QByteArray method, QString query, QByteArray contentType, QByteArray body,
+                             QString step)
+    {
+        const QString date = httpDate(QDateTime::currentDateTimeUtc());
+        const QString resource = QLatin1Char('/') + m_c.bucket + QLatin1Char('/') + m_c.objectKey + query;
+        const QString signature = signHmacBase64(
+            m_c.accessKeySecret, multipartTextToSign(QString::fromLatin1(method), QString::fromLatin1(contentType),
+                                                     date, m_c.securityToken, resource));
+        QUrl url(m_base);
+        url.setPath(QLatin1Char('/') + m_c.objectKey);
+        url.setQuery(query.mid(1), QUrl::StrictMode);
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "OSS " + m_c.accessKeyId.toUtf8() + ':' + signature.toLatin1());
+        request.setRawHeader("x-oss-security-token", m_c.securityToken.toUtf8());
+        request.setRawHeader("Date", date.toLatin1());
+        if (!contentType.isEmpty())
+            request.setRawHeader("Content-Type", contentType);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+        QNetworkAccessManager &network = AppContext::instance().get<MultipartUploadClient>().network();
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(
+            body.isEmpty() && contentType.isEmpty() ? network.sendCustomRequest(request, method)
+                                                    : network.sendCustomRequest(request, method, body));
+        body = QByteArray(); // the reply holds its own copy: keep one part in memory, not two
+        const Timings &t = Timings::current();
+        const ReplyTimeouts *timeouts =
+            ReplyTimeouts::watchUpload(reply.get(), t.ossConnectTimeout, t.ossSendTimeout, t.ossReceiveTimeout);
+        co_await reply.get();
+
+        Answer answer;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        answer.status = status.toInt();
+        answer.body = maskSecrets(QString::fromUtf8(reply->isOpen() ? reply->readAll() : QByteArray()), m_c.secrets());
+        answer.etag = reply->rawHeader("ETag");
+        if (!timeouts->expiredText().isEmpty())
+            throw AppError(step + QStringLiteral(" 失败: ") + timeouts->expiredText());
+        if (!status.isValid())
+            throw AppError(step + QStringLiteral(" 失败: ") + maskSecrets(reply->errorString(), m_c.secrets()));
+        if (answer.status >= 500)
+            throw AppError(QStringLiteral("%1 失败 (%2): %3").arg(step).arg(answer.status).arg(answer.body));
+        co_return answer;
+    }
+
+private:
+    VideoUploadCredentials m_c;
+    QString m_base;
+};
+
+QString failure(const QString &step, const Answer &answer)
+{
+    return QStringLiteral("%1 失败 (%2): %3").arg(step).arg(answer.status).arg(answer.body);
+}
+
+QByteArray completionBody(const QStringList &etags)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CompleteMultipartUpload>";
+    for (qsizetype i = 0; i < etags.size(); ++i)
+        xml += "<Part><PartNumber>" + QByteArray::number(i + 1) + "</PartNumber><ETag>\"" + etags[i].toUtf8()
+               + "\"</ETag></Part>";
+    xml += "</CompleteMultipartUpload>";
+    return xml;
+}
+} // namespace
+
+QString httpDate(const QDateTime &time)
+{
+    return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")) + QStringLiteral(" GMT");
+}
+
+QString multipartTextToSign(const QString &method, const QString &contentType, const QString &date,
+                            const QString &securityToken, const QString &resource)
+{
+    return method + QStringLiteral("\n\n") + contentType + QLatin1Char('\n') + date + QLatin1Char('\n')
+           + QStringLiteral("x-oss-security-token:") + securityToken + QLatin1Char('\n') + resource;
+}
+
+QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, qint64 size, UploadProgress progress,
+                              UploadStatus status)
+{
+    SignedRequests requests(credentials);
+
+    status(QStringLiteral("初始化分片上传..."));
+    const QString initiate = QStringLiteral("InitiateMultipartUpload");
+    const Answer started = co_await requests.send("POST", QStringLiteral("?uploads"), {}, {}, initiate);
+    logLine(QStringLiteral("[VODUpload] InitiateMultipartUpload response: %1 %2").arg(started.status).arg(started.body));
+    if (started.status != 200)
+        throw AppError(failure(initiate, started));
+    static const QRegularExpression uploadIdPattern(QStringLiteral("<UploadId>(.*?)</UploadId>"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch idMatch = uploadIdPattern.match(started.body);
+    if (!idMatch.hasMatch())
+        throw AppError(QStringLiteral("InitiateMultipartUpload 失败: ") + started.body);
+    const QString uploadId = idMatch.captured(1);
+    logLine(QStringLiteral("[VODUpload] uploadId=") + uploadId);
+
+    const qint64 count = (size + multipartPartSize - 1) / multipartPartSize;
+    QStringList etags;
+    {
+        QFile file(path);
+        if (count > 0 && !file.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("读取视频文件失败: ") + file.errorString());
+        for (qint64 n = 1; n <= count; ++n) {
+            const qint64 wanted = std::min(multipartPartSize, size - (n - 1) * multipartPartSize);
+            QByteArray part = file.read(wanted);
+            // A file that shrank meanwhile must not end as a shorter video.
+            if (part.size() != wanted)
+                throw AppError(QStringLiteral("UploadPart %1 失败: 读取文件不完整 (%2/%3)").arg(n).arg(part.size()).arg(wanted));
+            status(QStringLiteral("上传中: 第%1/%2片").arg(n).arg(count));
+            const double share = double(std::min(size, n * multipartPartSize)) / double(size);
+            progress(std::clamp(share, 0.0, 0.99));
+            const QString step = QStringLiteral("UploadPart %1").arg(n);
+            const Answer stored = co_await requests.send(
+                "PUT", QStringLiteral("?partNumber=%1&uploadId=%2").arg(n).arg(uploadId), "application/octet-stream",
+                std::move(part), step);
+            if (stored.status != 200)
+                throw AppError(failure(step, stored));
+            const QString etag = QString::fromUtf8(stored.etag).remove(QLatin1Char('"'));
+            if (stored.etag.isEmpty())
+                throw AppError(step + QStringLiteral(" 失败: 无ETag"));
+            logLine(QStringLiteral("[VODUpload] part %1/%2 done, etag=%3").arg(n).arg(count).arg(etag));
+            etags.append(etag);
+        }
+    }
+    status(QStringLiteral("完成上传..."));
+
+    const QString complete = QStringLiteral("CompleteMultipartUpload");
+    const Answer done = co_await requests.send("POST", QStringLiteral("?uploadId=") + uploadId, "application/xml",
+                                               completionBody(etags), complete);
+    logLine(QStringLiteral("[VODUpload] CompleteMultipartUpload response: %1 %2").arg(done.status).arg(done.body));
+    if (done.status != 200)
+        throw AppError(failure(complete, done));
+    logLine(QStringLiteral("[VODUpload] CompleteMultipartUpload 成功"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/upload/VideoUploadCredentials.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <functional>
+
+// The process's one client for signed multipart uploads (made on first use
+// through AppContext). Every request accepts each status below 500 as an answer.
+class MultipartUploadClient {
+public:
+    struct Answer {
+        int status = 0;
+        QString body; // the body as plain text, secrets masked
+        QByteArray etag;
+    };
+
+    QNetworkAccessManager &network() { return m_network; }
+
+private:
+    QNetworkAccessManager m_network;
+};
+
+// The RFC 7231 date of object storage's "Date" header ("Sun, 06 Nov 1994 08:49:37 GMT").
+QString httpDate(const QDateTime &time);
+
+// The canonical text a multipart request is signed over.
+QString multipartTextToSign(const QString &method, const QString &contentType, const QString &date,
+                            const QString &securityToken, const QString &resource);
+
+using UploadProgress = std::function<void(double)>;
+using UploadStatus = std::function<void(const QString &)>;
+
+// Initiate, parts of 1 MiB read one at a time from the file, complete. Each
+// request signed with the temporary secret; a failure ends the upload with
+// its text and nothing is aborted on the storage side.
+QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, qint64 size, UploadProgress progress,
+                              UploadStatus status);
+
+inline constexpr qint64 multipartPartSize = 1048576;

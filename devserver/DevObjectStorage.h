@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <optional>
+
+class QTcpSocket;
+struct DevStorageExchange;
+
+// Stand-in for object storage on 127.0.0.1: the policy form upload of
+// pictures ("POST /"), the signed multipart upload (initiate, parts,
+// complete) and GET of stored objects with Range. Bodies are streamed to
+// files of its own folder; keys only name entries, never paths. Requests
+// are checked as the real service checks them; a refusal is 403 with an
+// XML body that echoes what the client signed.
+class DevObjectStorage : public QObject {
+    Q_OBJECT
+public:
+    explicit DevObjectStorage(QObject *parent = nullptr);
+    ~DevObjectStorage() override;
+
+    bool listen(quint16 port = 0);
+    bool isListening() const { return m_server.isListening(); }
+    quint16 port() const { return m_server.serverPort(); }
+    QString url() const; // "http://127.0.0.1:PORT"
+    QString bucket() const { return QStringLiteral("lumeron-dev"); }
+    QString endpoint() const { return QStringLiteral("oss-cn-dev.aliyuncs.com"); }
+
+    // A form policy for keys under the prefix, signed with a key of its own.
+    struct Policy {
+        QString key;
+        QString accessKeyId;
+        QString policy;
+        QString signature;
+        QString host;
+    };
+    Policy issuePolicy(const QString &keyPrefix, qint64 maxBytes, const QDateTime &expires);
+
+    // Temporary credentials for the multipart upload of one object.
+    struct Grant {
+        QString accessKeyId;
+        QString accessKeySecret;
+        QString securityToken;
+        QString objectKey;
+    };
+    Grant grantUpload(const QString &objectKey);
+
+    // Stored objects.
+    bool hasObject(const QString &key) const { return m_objects.contains(key); }
+    QStringList keys() const { return m_objects.keys(); }
+    std::optional<QByteArray> objectBytes(const QString &key) const;
+    // The stored file (for comparisons without reading it into memory).
+    QString objectFile(const QString &key) const { return m_objects.value(key); }
+    QString objectUrl(const QString &key) const; // url() + "/" + the encoded key
+    void putObject(const QString &key, const QByteArray &bytes);
+    // Another key for a stored object's file (many addresses without many copies on disk).
+    void aliasObject(const QString &key, const QString &existingKey);
+
+    // Knobs.
+    void setFormStatus(int status) { m_formStatus = status; } // the success status of the form (200)
+    void setStalled(bool stalled) { m_stalled = stalled; }    // read requests, never answer
+    // "METHOD target" of every request, in arrival order.
+    QStringList requests() const { return m_requests; }
+
+private:
+    friend struct DevStorageExchange;
+    struct Upload {
+        QString key;
+        QHash<int, QPair<QString, QByteArray>> parts; // number → (file, etag)
+    };
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/xml";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QString file; // a stored object to send after the headers
+        qint64 from = 0;
+        qint64 length = 0;
+    };
+
+private:
+
+    void accept(QTcpSocket *socket);
+    void onHead(DevStorageExchange &x);
+    Answer finish(DevStorageExchange &x);
+    Answer form(DevStorageExchange &x);
+    // The signer's check of a multipart request: empty when it passes, else the refusal.
+    std::optional<Answer> checkSignature(const DevStorageExchange &x, const QString &key);
+    Answer multipart(DevStorageExchange &x, const QString &key);
+    Answer get(const DevStorageExchange &x, const QString &key);
+    void send(QTcpSocket *socket, Answer answer, bool close);
+
+    QString newFile();
+    QString storeFile(const QString &key, const QString &file);
+
+    QTcpServer m_server;
+    QTemporaryDir m_dir;
+    qint64 m_fileCounter = 0;
+    QHash<QString, QString> m_objects; // key → file
+    QHash<QString, QString> m_policySecrets; // access key id → secret of the form policies
+    QHash<QString, Grant> m_grants;          // access key id → grant
+    QHash<QString, Upload> m_uploads;        // upload id → upload
+    int m_formStatus = 200;
+    bool m_stalled = false;
+    QStringList m_requests;
+};

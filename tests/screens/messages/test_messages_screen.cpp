@@ -1,0 +1,426 @@
+#include "core/app/AppContext.h"
+#include "core/app/ConnectionStateProvider.h"
+#include "core/app/Router.h"
+#include "core/base/Log.h"
+#include "core/base/Settings.h"
+#include "core/base/Timings.h"
+#include "core/images/RemoteImage.h"
+#include "core/link/ServerSettings.h"
+#include "core/session/SessionGuard.h"
+#include "core/session/UserSession.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/ui/EmptyState.h"
+#include "core/ui/Theme.h"
+#include "core/ui/ToastOverlay.h"
+#include "devserver/DevCaptcha.h"
+#include "devserver/DevServer.h"
+#include "devserver/QuoteHttpServer.h"
+#include "screens/UserScreens.h"
+#include "screens/home/HomePage.h"
+#include "screens/home/HomeUserCard.h"
+#include "screens/home/NewBadge.h"
+#include "screens/images/ImageViewer.h"
+#include "screens/images/ZoomImageView.h"
+#include "screens/messages/MessageBubble.h"
+#include "screens/messages/MessagesScreen.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestStorage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString seededPhone = QStringLiteral("13800000000"); // has a conversation with pictures
+const QString newPhone = QStringLiteral("13900000000");    // has none
+} // namespace
+
+class TestMessagesScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<QuoteHttpServer> m_quotes;
+    std::unique_ptr<TestStorage> m_storage;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<QMainWindow> m_window;
+    QTemporaryDir m_pictures;
+    int m_pictureCount = 0;
+    int m_picksPerClick = 2;
+
+    Router &router() { return m_context->get<Router>(); }
+
+    void login(const QString &phone)
+    {
+        const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login(phone, "123456", devCaptchaAnswer));
+        QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+    }
+
+    // Logs in, opens "/message" and waits for its first load.
+    MessagesScreen *openMessages(const QString &phone)
+    {
+        login(phone);
+        router().go(QStringLiteral("/message"));
+        auto *screen = qobject_cast<MessagesScreen *>(router().currentPage());
+        if (screen && !waitUntil([&] { return !screen->loading(); }))
+            return nullptr;
+        return screen;
+    }
+
+    QString shownToast() const
+    {
+        auto *overlay = m_window->findChild<ToastOverlay *>();
+        return overlay ? overlay->currentText() : QString();
+    }
+    bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
+
+    QList<NetSocketMessage> requests(const QString &action) const
+    {
+        return m_server->receivedRequests(QStringLiteral("/ws"), action);
+    }
+    static QString bodyText(const NetSocketMessage &m) { return m.Body.value_or(QJsonValue()).toString(); }
+
+    // A generated PNG on disk, as the picker hands it over.
+    QVariantMap pictureFile()
+    {
+        const int n = ++m_pictureCount;
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((n * 67) % 360, 180, 200));
+        QPainter p(&image);
+        p.setPen(QPen(Qt::white, 20));
+        p.drawEllipse(QPoint(400, 300), 100 + n * 20, 100);
+        p.end();
+        const QString path = m_pictures.filePath(QStringLiteral("shot%1.png").arg(n));
+        image.save(path);
+        return {{"name", QStringLiteral("shot%1.png").arg(n)}, {"path", path}};
+    }
+
+    // Picks through the picture button and waits for the uploads.
+    void pickPictures(MessagesScreen *screen, qsizetype expected)
+    {
+        QTest::mouseClick(screen->pictureButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->uploading() && screen->uploadedImages().size() == expected; }));
+        QVERIFY(waitUntil([&] {
+            for (RemoteImage *thumb : screen->stripThumbnails())
+                if (thumb->state() != RemoteImage::State::shown)
+                    return false;
+            return screen->stripThumbnails().size() == expected;
+        }));
+    }
+
+    static bool thumbnailsShown(const MessageBubble *bubble)
+    {
+        for (RemoteImage *thumb : bubble->thumbnails())
+            if (thumb->state() != RemoteImage::State::shown)
+                return false;
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        Timings::current() = Timings();
+        Timings &t = Timings::current();
+        t.openFallback = 60s;
+        t.loginBeforeSend = 0ms;
+        t.toastShort = 150ms;
+        t.messageScroll = 30ms;
+        t.homeQuoteTrading = 60s;
+        t.homeQuoteIdle = 60s;
+        ServerSettings::current() = ServerSettings();
+
+        m_server = std::make_unique<DevServer>();
+        QVERIFY(m_server->listen());
+        m_server->installDefaultHandlers();
+        Settings::current().serverUrl = m_server->url().toString();
+        Settings::current().imageHostPrefix = m_server->storage().url();
+        m_quotes = std::make_unique<QuoteHttpServer>();
+        QVERIFY(m_quotes->listen());
+        Settings::current().quoteUrl = m_quotes->url();
+
+        m_picksPerClick = 2;
+        PlatformChannels::instance().registerChannel(channels::filePicker, [this](QString, QVariantMap args) -> QCoro::Task<QVariant> {
+            QVariantList files;
+            if (args.value("type").toString() == "image" && args.value("allowMultiple").toBool() && !args.value("withData").toBool())
+                for (int i = 0; i < m_picksPerClick; ++i)
+                    files.append(pictureFile());
+            co_return files;
+        });
+
+        m_storage = std::make_unique<TestStorage>();
+        m_context = std::make_unique<AppContext>();
+        AppContext::setInstance(m_context.get());
+        m_storage->start(*m_context);
+        m_context->get<ConnectionStateProvider>();
+        installSessionGuard(*m_context);
+        registerUserScreens(router());
+
+        m_window = std::make_unique<QMainWindow>();
+        m_window->setCentralWidget(router().view());
+        m_window->resize(480, 900);
+        m_window->show();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_context.reset();
+        AppContext::setInstance(nullptr);
+        m_storage.reset();
+        m_quotes.reset();
+        m_server.reset();
+        PlatformChannels::instance().unregisterChannel(channels::filePicker);
+        Timings::current() = Timings();
+        Settings::current() = Settings();
+    }
+
+    void firstSendOpensAQuestionThenFollowUpsCarryPictures()
+    {
+        LogCapture log;
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        QVERIFY(screen->emptyState()->isVisible());
+        QCOMPARE(screen->emptyState()->messageLabel()->text(), QString("您还没有留言"));
+        QCOMPARE(screen->input()->placeholderText(), QString("请描述您的问题..."));
+        QVERIFY(!screen->strip()->isVisible());
+
+        screen->input()->insert(QStringLiteral("  第一个问题 "));
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(toastShows("发送成功"));
+        QCOMPARE(requests("UserSendMessage").size(), 1);
+        QCOMPARE(bodyText(requests("UserSendMessage").first()), QString(R"({"content":"第一个问题","imgs":""})"));
+        QVERIFY(waitUntil([&] { return !screen->loading() && !screen->sending() && screen->bubbles().size() == 1; }));
+        QVERIFY(screen->input()->text().isEmpty());
+        const qint64 id = *screen->questionId();
+        QCOMPARE(screen->input()->placeholderText(), QString("输入追问内容..."));
+
+        // Two pictures into the strip, then with the follow-up into its bubble.
+        pickPictures(screen, 2);
+        QVERIFY(screen->strip()->isVisible());
+        QCOMPARE(log.linesStartingWith("[user_msg] pickImages"),
+                 (QStringList{"[user_msg] pickImages started", "[user_msg] pickImages returned 2 image(s)"}));
+        QCOMPARE(log.count("[user_msg] uploading[0]: shot1.png, "), 1);
+        QCOMPARE(log.count("[user_msg] upload[1] result: /upload/"), 1);
+        const QStringList addresses = screen->uploadedImages();
+        screen->input()->insert(QStringLiteral("追问"));
+        QTest::keyClick(screen->input(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return requests("UserSendReply").size() == 1; }));
+        QCOMPARE(bodyText(requests("UserSendReply").first()),
+                 QStringLiteral(R"({"questionsId":%1,"content":"追问","imgs":"%2"})").arg(id).arg(addresses.join(',')));
+        QVERIFY(waitUntil([&] { return !screen->sending() && screen->bubbles().size() == 2; }));
+        QVERIFY(screen->uploadedImages().isEmpty());
+        QVERIFY(!screen->strip()->isVisible());
+        MessageBubble *last = screen->bubbles().last();
+        QCOMPARE(last->roleLabel()->text(), QString("我"));
+        QCOMPARE(last->thumbnails().size(), 2);
+        QVERIFY(waitUntil([&] { return thumbnailsShown(last); }));
+        QCOMPARE(requests("UserSendMessage").size(), 1);
+    }
+
+    void seededConversationShowsBothSidesAndOpensPictures()
+    {
+        MessagesScreen *screen = openMessages(seededPhone);
+        QVERIFY(screen);
+        QCOMPARE(screen->bubbles().size(), 2);
+        MessageBubble *own = screen->bubbles()[0];
+        MessageBubble *answer = screen->bubbles()[1];
+        QCOMPARE(own->roleLabel()->text(), QString("我"));
+        QCOMPARE(answer->roleLabel()->text(), QString("管理员"));
+        QVERIFY(answer->bubble()->mapTo(screen, QPoint()).x() < own->bubble()->mapTo(screen, QPoint()).x());
+        QCOMPARE(own->thumbnails().size(), 2);
+        QCOMPARE(answer->thumbnails().size(), 1);
+        QVERIFY(waitUntil([&] { return thumbnailsShown(own) && thumbnailsShown(answer); }));
+        QVERIFY(own->timeLabel() && own->timeLabel()->text().contains(':'));
+        // Scrolled to the newest.
+        QScrollBar *bar = screen->list()->verticalScrollBar();
+        QVERIFY(waitUntil([&] { return bar->value() == bar->maximum(); }));
+
+        pickPictures(screen, 2);
+        Theme::apply(*qApp); // as the program looks
+        QTest::qWait(20);
+        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "messages_screen").isEmpty());
+
+        // A thumbnail opens the picture full size; Escape closes it.
+        QTest::mouseClick(own->thumbnails()[1], Qt::LeftButton);
+        auto *viewer = m_window->findChild<ImageViewer *>();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->view()->address(), m_server->storage().url() + "/seed/question-2.png");
+        QVERIFY(waitUntil([&] { return viewer->view()->state() == ZoomImageView::State::shown; }));
+        QPointer<ImageViewer> open(viewer);
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return open.isNull(); }));
+    }
+
+    void spacesOnlyKeepThePictures()
+    {
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        pickPictures(screen, 2);
+        screen->input()->insert(QStringLiteral("   "));
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(toastShows("请输入内容"));
+        QCOMPARE(screen->uploadedImages().size(), 2);
+        QVERIFY(requests("UserSendMessage").isEmpty());
+
+        // A badge takes one picture out.
+        QTest::mouseClick(screen->stripBadges().first(), Qt::LeftButton);
+        QCOMPARE(screen->uploadedImages().size(), 1);
+    }
+
+    void enterDuringADelayedSendSendsOnce()
+    {
+        m_server->setHandler("UserSendMessage", [](DevConnection &c, const NetSocketMessage &m) {
+            QPointer<DevConnection> connection(&c);
+            QTimer::singleShot(300, [connection, m] {
+                if (connection)
+                    connection->reply(m, true, QJsonValue(QStringLiteral("留言成功")));
+            });
+        });
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        screen->input()->insert(QStringLiteral("问题"));
+        QTest::keyClick(screen->input(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return screen->sending(); }));
+        QVERIFY(!screen->sendButton()->isEnabled());
+        QTest::keyClick(screen->input(), Qt::Key_Return);
+        QVERIFY(toastShows("发送成功"));
+        QVERIFY(waitUntil([&] { return !screen->sending(); }));
+        QCOMPARE(requests("UserSendMessage").size(), 1);
+    }
+
+    void failedSendKeepsTheDraft()
+    {
+        m_server->setHandler("UserSendMessage", [](DevConnection &c, const NetSocketMessage &m) {
+            c.reply(m, false, QJsonValue(QStringLiteral("服务器繁忙")));
+        });
+        LogCapture log;
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        m_picksPerClick = 1;
+        pickPictures(screen, 1);
+        screen->input()->insert(QStringLiteral("草稿"));
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(toastShows("发送失败，请稍后重试"));
+        QVERIFY(waitUntil([&] { return !screen->sending(); }));
+        QCOMPARE(screen->input()->text(), QString("草稿"));
+        QCOMPARE(screen->uploadedImages().size(), 1);
+        QCOMPARE(log.count("[api] sendMessage error: 服务器繁忙"), 1);
+    }
+
+    void failedLoadShowsRetryAndBlocksSending()
+    {
+        m_server->setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
+            c.reply(m, false, QJsonValue(QStringLiteral("数据库错误")));
+        });
+        MessagesScreen *screen = openMessages(seededPhone);
+        QVERIFY(screen);
+        QVERIFY(screen->errorLabel()->isVisible());
+        QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
+        // A send now would open a second question.
+        QVERIFY(!screen->sendButton()->isEnabled());
+        screen->input()->insert(QStringLiteral("问题"));
+        QTest::keyClick(screen->input(), Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(requests("UserSendMessage").isEmpty());
+
+        m_server->installDefaultHandlers();
+        QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 2; }));
+        QVERIFY(screen->sendButton()->isEnabled());
+    }
+
+    void operatorReplyLightsTheHomePage()
+    {
+        m_server->messages().setOperatorDelay(50);
+        login(seededPhone);
+        router().go("/");
+        auto *home = qobject_cast<HomePage *>(router().currentPage());
+        QVERIFY(home);
+        QVERIFY(!home->hasNewReply());
+        QTest::mouseClick(home->userCard()->messageLink(), Qt::LeftButton);
+        auto *screen = qobject_cast<MessagesScreen *>(router().currentPage());
+        QVERIFY(screen);
+        QVERIFY(waitUntil([&] { return !screen->loading(); }));
+        screen->input()->insert(QStringLiteral("这只股票还能拿吗"));
+        QTest::keyClick(screen->input(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return home->hasNewReply(); }));
+
+        router().pop();
+        QCOMPARE(router().currentPage(), home);
+        QVERIFY(home->userCard()->findChild<NewBadge *>());
+        QTest::mouseClick(home->userCard()->messageLink(), Qt::LeftButton);
+        QVERIFY(!home->hasNewReply());
+        screen = qobject_cast<MessagesScreen *>(router().currentPage());
+        QVERIFY(screen);
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 4; }));
+        MessageBubble *reply = screen->bubbles().last();
+        QCOMPARE(reply->roleLabel()->text(), QString("管理员"));
+        QVERIFY(reply->contentLabel()->text().contains("这只股票还能拿吗"));
+        QCOMPARE(reply->thumbnails().size(), 1);
+    }
+
+    void bubbleSideFollowsTheFlag_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("flag 1") << R"({"flag":1,"content":"a"})" << "管理员";
+        QTest::newRow("flag 0") << R"({"flag":0,"content":"a"})" << "我";
+        QTest::newRow("flag 2") << R"({"flag":2,"content":"a"})" << "我";
+        QTest::newRow("no flag") << R"({"content":"a"})" << "我";
+    }
+    void bubbleSideFollowsTheFlag()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, role);
+        MessageBubble bubble(MessageReply::fromJson(QJsonDocument::fromJson(json.toUtf8()).object()), {});
+        QCOMPARE(bubble.roleLabel()->text(), role);
+    }
+
+    void picturesOfABubble()
+    {
+        const MessageReply reply = MessageReply::fromJson(
+            QJsonDocument::fromJson("{\"flag\":1,\"imgs\":\"  /a/b.png , ,https://x.cn/c.png\"}").object());
+        MessageBubble bubble(reply, {});
+        QCOMPARE(bubble.thumbnails().size(), 2);
+        QCOMPARE(bubble.thumbnails()[0]->address(), m_server->storage().url() + "/a/b.png");
+        QCOMPARE(bubble.thumbnails()[1]->address(), QString("https://x.cn/c.png"));
+        QVERIFY(!bubble.contentLabel());
+    }
+
+    void timeLine_data()
+    {
+        QTest::addColumn<QString>("replyDate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("space form") << "2024-03-07 09:05:00" << "03-07 09:05";
+        QTest::newRow("ISO form") << "2024-12-31T23:59:30" << "12-31 23:59";
+        QTest::newRow("unparsable") << "yesterday" << "";
+        QTest::newRow("missing") << "" << "";
+    }
+    void timeLine()
+    {
+        QFETCH(QString, replyDate);
+        QFETCH(QString, shown);
+        QJsonObject o{{"content", "a"}};
+        if (!replyDate.isEmpty())
+            o.insert("replyDate", replyDate);
+        const MessageReply reply = MessageReply::fromJson(o);
+        QCOMPARE(MessageBubble::timeText(reply.replyDate), shown);
+        MessageBubble bubble(reply, {});
+        QCOMPARE(bubble.timeLabel() != nullptr, !shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMessagesScreen)
+#include "test_messages_screen.moc"
