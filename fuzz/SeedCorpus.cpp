@@ -308,6 +308,15 @@ void paintSeeds()
     pointAt(stroke, 8, true, 1e9);
     stroke.below(0).below(0).u8(0);
     write(t, QStringLiteral("repro-far-point"), stroke.data());
+    // This campaign's: a stroke that starts at a point 1e18 px away.
+    FuzzInputWriter fromFar;
+    fromFar.below(400).below(300);
+    barsOf(fromFar, flat);
+    fromFar.below(2);
+    pointAt(fromFar, 2, true, 1e18);
+    pointAt(fromFar, 8, false, std::nullopt);
+    fromFar.below(0).below(0).u8(0);
+    write(t, QStringLiteral("repro-stroke-from-far-point"), fromFar.data());
 }
 
 } // namespace
