@@ -1,4 +1,9 @@
+#include "bench/BenchFigures.h"
+#include "chart/data/ChanDataStore.h"
+#include "core/base/Log.h"
 #include "core/link/Compression.h"
+#include "devserver/ChartPushWriter.h"
+#include "tests/chart/ChartBarFixtures.h"
 #include "core/base/OrderedJson.h"
 #include "core/link/PacketCodec.h"
 #include "devserver/PacketWriter.h"
@@ -105,6 +110,39 @@ void parseAlone(benchmark::State &state)
     }
 }
 
+// A chart push of 5,000 bars, its Body a JSON text as the server sends it,
+// decoded and applied: read straight into the model with simdjson against
+// QJsonDocument for the envelope and again for the Body.
+void reportChartPushPaths()
+{
+    LogCapture quiet;
+    NetSocketMessage m;
+    m.DoAction = QStringLiteral("AllChanBars-3");
+    m.Code = QStringLiteral("sh600000");
+    m.Body = QString::fromUtf8(chartPushWriter::bars(barFixtures::randomWalk(5000)));
+    const QByteArray json = PacketWriter::envelopeJson(m);
+    const QList<QByteArray> packets = PacketWriter::split(1, json, 64 * 1024);
+    const auto run = [&](bool readChartPushes) {
+        PacketCodec codec(readChartPushes);
+        ChanDataStore store;
+        return medianMs([&] {
+            QList<NetSocketMessage> out;
+            for (const QByteArray &p : packets)
+                out = codec.decodePacket(p);
+            const NetSocketMessage &e = out.at(0);
+            if (e.chartPayload)
+                store.applyChartPush(e.DoAction, *e.chartPayload, e.Code);
+            else
+                store.applyChartPush(e.DoAction, e.Body.value_or(QJsonValue()), e.Code);
+            quiet.clear();
+        }, 5);
+    };
+    const double simd = run(true), qt = run(false);
+    std::printf("chart push %lld bytes (5000 bars), decode + apply: simdjson path %.3f ms, QJsonDocument path %.3f ms\n",
+                qlonglong(json.size()), simd, qt);
+    printRatio("chart push simdjson path / QJsonDocument path", simd / qt, 0.5);
+}
+
 // Keeps each benchmark's time per iteration for the summary.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -149,5 +187,6 @@ int main(int argc, char **argv)
         std::printf("ratio %-26s %.3f  (target <= 1.3)\n", name, ratio);
     }
     std::printf("%s\n", ok ? "all ratios within target" : "SOME RATIOS ABOVE TARGET");
+    reportChartPushPaths();
     return 0;
 }

@@ -13,4 +13,5 @@ struct DevAccount {
     qint64 yaoqin = 0; // 1: may invite
     int quota = 10;    // how many stocks may be subscribed
     QStringList codes; // subscribed, server form, in order
+    qint64 inviteCount = 0; // registrations made with this account's invitation code
 };

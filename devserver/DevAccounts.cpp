@@ -1,5 +1,7 @@
 #include "devserver/DevAccounts.h"
 
+#include <algorithm>
+
 DevAccounts DevAccounts::seeded()
 {
     DevAccounts accounts;
@@ -48,4 +50,27 @@ DevAccount *DevAccounts::byToken(const QString &token)
         if (a.token == token)
             return &a;
     return nullptr;
+}
+
+DevAccount *DevAccounts::byInvitationCode(const QString &code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    for (DevAccount &a : m_accounts)
+        if (a.yaoqin == 1 && QString::number(a.personId).rightJustified(4, u'0') == code)
+            return &a;
+    return nullptr;
+}
+
+bool DevAccounts::remove(const QString &phone)
+{
+    return m_accounts.removeIf([&](const DevAccount &a) { return a.phone == phone; }) > 0;
+}
+
+qint64 DevAccounts::nextPersonId() const
+{
+    qint64 highest = 0;
+    for (const DevAccount &a : m_accounts)
+        highest = std::max(highest, a.personId);
+    return highest + 1;
 }

@@ -17,6 +17,11 @@ public:
     DevAccount &add(DevAccount account);
     DevAccount *byPhone(const QString &phone);
     DevAccount *byToken(const QString &token);
+    // The account whose invitation code (person id padded to four digits) this is; only accounts that may invite.
+    DevAccount *byInvitationCode(const QString &code);
+    // False when no account has that phone.
+    bool remove(const QString &phone);
+    qint64 nextPersonId() const;
     const QList<DevAccount> &all() const { return m_accounts; }
 
 private:

@@ -1,7 +1,9 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/DevAccountSettings.h"
 #include "devserver/DevAdminGate.h"
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevRanking.h"
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
 
@@ -91,6 +93,9 @@ void DevServer::installDefaultHandlers()
     installStockSearchHandlers(*this);
     m_uploads.install(*this);
     m_messages.install(*this);
+    m_registration.install(*this);
+    installAccountSettingsHandlers(*this);
+    installRankingHandler(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

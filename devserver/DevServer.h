@@ -5,6 +5,7 @@
 #include "devserver/DevFaults.h"
 #include "devserver/DevMessages.h"
 #include "devserver/DevObjectStorage.h"
+#include "devserver/DevRegistration.h"
 #include "devserver/DevOperators.h"
 #include "devserver/DevUploads.h"
 #include "devserver/DevSessions.h"
@@ -69,6 +70,8 @@ public:
     DevSessions &sessions() { return m_sessions; }
     // Faults injected into the replies (none at first).
     DevFaults &faults() { return m_faults; }
+    // SMS codes, "Reg" and the invitation rule.
+    DevRegistration &registration() { return m_registration; }
     DevOperators &operators() { return m_operators; }
     // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
     DevObjectStorage &storage() { return m_storage; }
@@ -101,6 +104,7 @@ private:
     bool m_frozen = false;
     DevSessions m_sessions;
     DevFaults m_faults;
+    DevRegistration m_registration;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;
     DevObjectStorage m_storage;

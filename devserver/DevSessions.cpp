@@ -83,6 +83,12 @@ QString DevSessions::phoneOf(const DevConnection *control) const
     return s ? s->phone : QString();
 }
 
+DevAccount *DevSessions::accountOf(const DevConnection *control)
+{
+    const Session *s = session(control);
+    return s ? m_accounts.byPhone(s->phone) : nullptr;
+}
+
 DevSessions::Session &DevSessions::sessionFor(DevConnection &control)
 {
     Session &s = m_sessions[&control];

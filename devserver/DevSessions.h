@@ -46,6 +46,8 @@ public:
     // The phone of the user signed in on this control connection; empty: none.
     QString phoneOf(const DevConnection *control) const;
 
+    // The account logged in on a control connection; null when none.
+    DevAccount *accountOf(const DevConnection *control);
     // The channel that carries the chart pushes of a session.
     DevConnection *chartChannel(const Session &session) const;
 

@@ -38,10 +38,13 @@ int main(int argc, char *argv[])
                                           QStringLiteral("Delay of the operator's answer to a message, -1 for none."),
                                           QStringLiteral("MS"), QStringLiteral("3000"));
     parser.addOption(answerOption);
+    const QCommandLineOption requireInviteOption(QStringLiteral("require-invite"),
+                                                 QStringLiteral("Registration requires an invitation code."));
     const QCommandLineOption operatorTtlOption(QStringLiteral("operator-ttl"),
                                                QStringLiteral("Seconds an operator token restores a session."),
                                                QStringLiteral("S"), QStringLiteral("259200"));
     parser.addOption(portOption);
+    parser.addOption(requireInviteOption);
     parser.addOption(quotePortOption);
     parser.addOption(tickOption);
     parser.addOption(operatorTtlOption);
@@ -64,6 +67,13 @@ int main(int argc, char *argv[])
     server.setOpenSuccessOnData(true);
     server.sessions().setIncrementInterval(int(*tick));
     server.messages().setOperatorDelay(answerMs);
+    server.registration().setRequireInviteCode(parser.isSet(requireInviteOption));
+    server.registration().setVersionPush(true);
+    // The SMS a real server would send: scripts/run shows these lines as they come.
+    QObject::connect(&server.registration(), &DevRegistration::codeSent, [](const QString &phone, const QString &code) {
+        std::printf("sms %s %s\n", qPrintable(phone), qPrintable(code));
+        std::fflush(stdout);
+    });
     server.operators().setTokenLifetime(std::chrono::seconds(*operatorTtl));
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);

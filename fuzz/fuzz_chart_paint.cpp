@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto bars = std::make_shared<QList<ChanBar>>();
     const int barCount = in.below(260);
     for (int i = 0; i < barCount && !in.atEnd(); ++i)
-        bars->append(bar(in, i, bars->isEmpty() ? QString() : bars->last().B.I));
+        bars->append(bar(in, i, bars->isEmpty() ? QString() : bars->last().B.I.toString()));
     auto points = std::make_shared<QList<ChanPoint>>();
     for (int i = in.below(40); i > 0; --i)
         points->append(point(in, *bars));

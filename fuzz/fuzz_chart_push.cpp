@@ -4,6 +4,7 @@
 // the merge; with more than one parser every store must end the same.
 #include "chart/data/ChanDataStore.h"
 #include "core/base/OrderedJson.h"
+#include "core/link/ChartPushEnvelope.h"
 #include "core/link/NetSocketMessage.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSupport.h"
@@ -42,8 +43,28 @@ void applyWithQtJson(ChanDataStore &store, const QByteArray &envelopeJson)
     }
 }
 
+// The link's fast path: simdjson reads the envelope and its records in one
+// pass; what it does not take goes the Qt way, as in the packet codec.
+void applyWithSimdjson(ChanDataStore &store, const QByteArray &envelopeJson)
+{
+    const std::optional<NetSocketMessage> envelope =
+        readChartPushEnvelope(envelopeJson.constData(), size_t(envelopeJson.size()), size_t(envelopeJson.size()));
+    if (!envelope) {
+        applyWithQtJson(store, envelopeJson);
+        return;
+    }
+    try {
+        if (envelope->chartPayload)
+            store.applyChartPush(envelope->DoAction, *envelope->chartPayload, envelope->Code);
+        else
+            store.applyChartPush(envelope->DoAction, envelope->Body.value_or(QJsonValue()), envelope->Code);
+    } catch (const std::exception &) {
+    }
+}
+
 const std::array parsers = {
     ChartPushParser{"qt-json", applyWithQtJson},
+    ChartPushParser{"simdjson", applyWithSimdjson},
 };
 
 const std::array kinds = {"AllChanBars", "LastChangedKLine", "FenXingPoints", "FenXingPointsUpdate",

@@ -8,6 +8,10 @@
 #include "screens/messages/MessagesScreen.h"
 #include "core/quotes/TradingHours.h"
 #include "screens/home/WatchlistNotifier.h"
+#include "screens/ranking/RankingScreen.h"
+#include "screens/register/ForgotPasswordScreen.h"
+#include "screens/register/RegisterScreen.h"
+#include "screens/texts/LegalTextPage.h"
 
 void registerUserScreens(Router &router)
 {
@@ -21,4 +25,9 @@ void registerUserScreens(Router &router)
         return new KLinePage(location.parameter(QStringLiteral("code")), location.parameter(QStringLiteral("name")),
                              std::move(sources));
     });
+    router.setPageFactory(QStringLiteral("/register"), [](const RouteLocation &) { return new RegisterScreen; });
+    router.setPageFactory(QStringLiteral("/forgot-password"), [](const RouteLocation &) { return new ForgotPasswordScreen; });
+    router.setPageFactory(QStringLiteral("/agreement"), [](const RouteLocation &) { return new LegalTextPage(serviceAgreement()); });
+    router.setPageFactory(QStringLiteral("/privacy"), [](const RouteLocation &) { return new LegalTextPage(privacyPolicy()); });
+    router.setPageFactory(QStringLiteral("/ranking"), [](const RouteLocation &) { return new RankingScreen; });
 }

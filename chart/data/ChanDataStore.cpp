@@ -55,6 +55,11 @@ QList<T> parsePayload(const QJsonArray &items, const QString &key, const QString
     }
 }
 
+bool barsAscending(const QList<ChanBar> &bars)
+{
+    return std::is_sorted(bars.cbegin(), bars.cend(), [](const ChanBar &a, const ChanBar &b) { return a.I < b.I; });
+}
+
 QString itemText(const QJsonValue &item)
 {
     return item.isString() ? item.toString() : QString::fromUtf8(json::write(item));
@@ -88,17 +93,70 @@ const ChanDataEntry *ChanDataStore::entry(const QString &key) const
 }
 
 namespace {
-bool barsAscending(const QList<ChanBar> &bars)
-{
-    return std::is_sorted(bars.cbegin(), bars.cend(), [](const ChanBar &a, const ChanBar &b) { return a.I < b.I; });
-}
+
+// A Body as a JSON value: lists are parsed here, a type error throws.
+struct JsonBody {
+    QJsonValue value;
+
+    template <typename T>
+    std::optional<QList<T>> list(const QString &key, const QString &kind) const
+    {
+        if (!value.isArray())
+            return std::nullopt;
+        return parsePayload<T>(value.toArray(), key, kind);
+    }
+    QJsonValue weighting() const { return value; }
+    // A list of items, or one non-empty text; each item in its text form.
+    QStringList signalItems() const
+    {
+        QStringList items;
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                items.append(itemText(item));
+        } else if (value.isString() && !value.toString().isEmpty()) {
+            items.append(value.toString());
+        }
+        return items;
+    }
+};
+
+// A Body the parser has read already.
+struct ParsedBody {
+    const ChartPushPayload &payload;
+
+    template <typename T>
+    std::optional<QList<T>> list(const QString &, const QString &) const
+    {
+        if (const auto *items = std::get_if<QList<T>>(&payload.items))
+            return *items;
+        return std::nullopt;
+    }
+    QJsonValue weighting() const { return QJsonValue(QJsonValue::Undefined); }
+    QStringList signalItems() const
+    {
+        const auto *items = std::get_if<QStringList>(&payload.items);
+        return items ? *items : QStringList();
+    }
+};
+
 } // namespace
 
 void ChanDataStore::applyChartPush(const QString &name, const QJsonValue &rawBody, const std::optional<QString> &code)
 {
-    const QJsonValue body = decodeTextBody(rawBody);
+    apply(name, code, JsonBody{decodeTextBody(rawBody)});
+}
+
+void ChanDataStore::applyChartPush(const QString &name, const ChartPushPayload &payload,
+                                   const std::optional<QString> &code)
+{
+    apply(name, code, ParsedBody{payload});
+}
+
+template <typename Body>
+void ChanDataStore::apply(const QString &name, const std::optional<QString> &code, const Body &body)
+{
     if (name == QLatin1StringView("UpdateBuyALL")) {
-        applySignals(body, code);
+        applySignals(body.signalItems(), code);
         notify();
         return;
     }
@@ -111,32 +169,31 @@ void ChanDataStore::applyChartPush(const QString &name, const QJsonValue &rawBod
     ChanDataEntry &entry = entryFor(key);
 
     if (kind == QLatin1StringView("AllChanBars")) {
-        if (body.isArray()) {
-            auto bars = std::make_shared<QList<ChanBar>>(parsePayload<ChanBar>(body.toArray(), key, kind));
+        if (auto list = body.template list<ChanBar>(key, kind)) {
+            auto bars = std::make_shared<QList<ChanBar>>(std::move(*list));
             entry.bars = bars;
             entry.barsAscending = barsAscending(*bars);
             if (!bars->isEmpty())
                 logLine(chanTag + key + QStringLiteral(" AllChanBars: ") + QString::number(bars->size())
-                        + QStringLiteral(" bars, 首条 ") + bars->first().B.I);
+                        + QStringLiteral(" bars, 首条 ") + bars->first().B.I.toString());
         }
     } else if (kind == QLatin1StringView("LastChangedKLine")) {
-        if (body.isArray())
-            mergeBars(entry, key, parsePayload<ChanBar>(body.toArray(), key, kind));
+        if (auto list = body.template list<ChanBar>(key, kind))
+            mergeBars(entry, key, std::move(*list));
     } else if (kind == QLatin1StringView("FenXingPoints") || kind == QLatin1StringView("FenXingPointsUpdate")) {
-        if (body.isArray()) {
-            entry.points = std::make_shared<QList<ChanPoint>>(parsePayload<ChanPoint>(body.toArray(), key, kind));
+        if (auto list = body.template list<ChanPoint>(key, kind)) {
+            entry.points = std::make_shared<QList<ChanPoint>>(std::move(*list));
             logLine(chanTag + key + QLatin1Char(' ') + kind + QStringLiteral(": ")
                     + QString::number(entry.points->size()) + QStringLiteral(" fractals"));
         }
     } else if (kind == QLatin1StringView("ZhongShu") || kind == QLatin1StringView("ZhongShuUpdate")) {
-        if (body.isArray()) {
-            entry.zones = std::make_shared<QList<PivotZoneGroup>>(
-                parsePayload<PivotZoneGroup>(body.toArray(), key, kind));
+        if (auto list = body.template list<PivotZoneGroup>(key, kind)) {
+            entry.zones = std::make_shared<QList<PivotZoneGroup>>(std::move(*list));
             logLine(chanTag + key + QLatin1Char(' ') + kind + QStringLiteral(": ")
                     + QString::number(entry.zones->size()) + QStringLiteral(" centers"));
         }
     } else if (kind == QLatin1StringView("LastWGHT")) {
-        entry.weighting = body;
+        entry.weighting = body.weighting();
     }
     notify();
 }
@@ -194,20 +251,15 @@ void ChanDataStore::mergeBars(ChanDataEntry &entry, const QString &key, QList<Ch
             + QStringLiteral(" bars (total ") + QString::number(bars.size()) + QLatin1Char(')'));
 }
 
-void ChanDataStore::applySignals(const QJsonValue &body, const std::optional<QString> &code)
+void ChanDataStore::applySignals(const QStringList &items, const std::optional<QString> &code)
 {
-    QJsonArray items;
-    if (body.isArray())
-        items = body.toArray();
-    else if (body.isString() && !body.toString().isEmpty())
-        items.append(body);
     if (items.isEmpty())
         return;
     const QString key = chartDataKey(code, QStringLiteral("signals"));
     ChanDataEntry &entry = entryFor(key);
     QList<ChanSignal> list;
-    for (const QJsonValue &item : std::as_const(items)) {
-        const QStringList fields = itemText(item).split(QLatin1Char(','));
+    for (const QString &item : items) {
+        const QStringList fields = item.split(QLatin1Char(','));
         if (fields.size() >= 2 && !fields.at(1).isEmpty())
             list.append(fields.at(1));
     }

@@ -2,6 +2,7 @@
 
 #include "chart/data/ChanDataEntry.h"
 #include "chart/data/ChanDataSnapshot.h"
+#include "chart/data/ChartPushPayload.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -27,6 +28,8 @@ public:
     // One chart push: name "kind-level" (or "UpdateBuyALL"), the envelope's
     // Body (a JSON text in it is decoded here) and its Code (absent: the current code).
     void applyChartPush(const QString &name, const QJsonValue &body, const std::optional<QString> &code);
+    // The same push with its Body already read into the model (chartPushParser).
+    void applyChartPush(const QString &name, const ChartPushPayload &payload, const std::optional<QString> &code);
 
     // The entry key: market prefix stripped + "_" + part, or the part alone.
     QString chartDataKey(const std::optional<QString> &code, const QString &part) const;
@@ -57,9 +60,11 @@ public:
 private:
     struct Listeners;
 
+    template <typename Body>
+    void apply(const QString &name, const std::optional<QString> &code, const Body &body);
     ChanDataEntry &entryFor(const QString &key);
     void mergeBars(ChanDataEntry &entry, const QString &key, QList<ChanBar> fresh);
-    void applySignals(const QJsonValue &body, const std::optional<QString> &code);
+    void applySignals(const QStringList &items, const std::optional<QString> &code);
     void notify();
 
     QHash<QString, ChanDataEntry> m_entries;

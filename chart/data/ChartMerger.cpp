@@ -19,14 +19,25 @@ QString ChartMerger::mergeKey(const std::optional<QString> &code, const QString 
 void ChartMerger::bufferLastChangedKLine(const QString &name, const QJsonValue &body,
                                          const std::optional<QString> &code)
 {
-    const QStringList parts = name.split(QLatin1Char('-'));
+    buffer(BufferedPush{name, body, code, nullptr});
+}
+
+void ChartMerger::bufferLastChangedKLine(const QString &name, std::shared_ptr<const ChartPushPayload> payload,
+                                         const std::optional<QString> &code)
+{
+    buffer(BufferedPush{name, QJsonValue(), code, std::move(payload)});
+}
+
+void ChartMerger::buffer(BufferedPush push)
+{
+    const QStringList parts = push.name.split(QLatin1Char('-'));
     if (parts.size() < 2)
         return;
-    const QString key = mergeKey(code, parts.at(1));
+    const QString key = mergeKey(push.code, parts.at(1));
     if (!m_buffered.contains(key))
         m_order.append(key);
     // A newer push replaces the older one and keeps its place.
-    m_buffered.insert(key, BufferedPush{name, body, code});
+    m_buffered.insert(key, std::move(push));
     if (!m_armed)
         arm();
 }
@@ -66,7 +77,10 @@ void ChartMerger::flush()
     for (const BufferedPush &push : std::as_const(batch)) {
         // Runs in a timer callback: nothing may escape.
         try {
-            m_store.applyChartPush(push.name, push.body, push.code);
+            if (push.payload)
+                m_store.applyChartPush(push.name, *push.payload, push.code);
+            else
+                m_store.applyChartPush(push.name, push.body, push.code);
         } catch (...) {
             logLine(QStringLiteral("[ChartMerger] flush error: ") + errorText(std::current_exception()));
         }

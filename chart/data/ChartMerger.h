@@ -1,10 +1,13 @@
 #pragma once
 
+#include "chart/data/ChartPushPayload.h"
+
 #include <QHash>
 #include <QJsonValue>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 class ChanDataStore;
@@ -17,6 +20,9 @@ public:
     explicit ChartMerger(ChanDataStore &store, QObject *parent = nullptr);
 
     void bufferLastChangedKLine(const QString &name, const QJsonValue &body, const std::optional<QString> &code);
+    // The same with the Body already read into the model.
+    void bufferLastChangedKLine(const QString &name, std::shared_ptr<const ChartPushPayload> payload,
+                                const std::optional<QString> &code);
     // Forgets the buffered push of one code and level; the timer keeps running.
     void dropBufferedBars(const std::optional<QString> &code, const QString &level);
     // Cancels the timer and forgets everything buffered.
@@ -31,8 +37,10 @@ private:
         QString name;
         QJsonValue body; // as received; the store decodes it when applied
         std::optional<QString> code;
+        std::shared_ptr<const ChartPushPayload> payload; // in place of body when set
     };
 
+    void buffer(BufferedPush push);
     static QString mergeKey(const std::optional<QString> &code, const QString &level);
     void arm();
     void flush();

@@ -27,7 +27,16 @@ qint64 parseWithQt(const QString &text)
     return parsed ? time.toMSecsSinceEpoch() : 0;
 }
 
-bool readDigits(const QString &text, qsizetype at, int count, int &value)
+// Reads the characters of a QString or of ASCII bytes alike.
+struct Chars {
+    const QChar *wide = nullptr;
+    const char *narrow = nullptr;
+    qsizetype length = 0;
+    qsizetype size() const { return length; }
+    QChar at(qsizetype i) const { return wide ? wide[i] : QChar(char16_t(static_cast<unsigned char>(narrow[i]))); }
+};
+
+bool readDigits(const Chars &text, qsizetype at, int count, int &value)
 {
     if (at + count > text.size())
         return false;
@@ -53,7 +62,7 @@ std::optional<long> localOffsetAt(qint64 utcSeconds)
 
 // The common zone-less forms "yyyy-MM-dd" and "yyyy-MM-dd[T ]HH:mm[:ss[.f…]]" in
 // local time; nullopt sends everything else to Qt.
-std::optional<qint64> parseLocalFast(const QString &text)
+std::optional<qint64> parseLocalFast(const Chars &text)
 {
     int year, month, day, hour = 0, minute = 0, second = 0, millis = 0;
     if (!readDigits(text, 0, 4, year) || text.size() < 10 || text.at(4) != QLatin1Char('-')
@@ -119,14 +128,32 @@ qint64 parseBarTime(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    if (const auto fast = parseLocalFast(text))
+    if (const auto fast = parseLocalFast(Chars{text.constData(), nullptr, text.size()}))
         return *fast;
     return parseWithQt(text);
 }
 
+qint64 parseBarTime(std::string_view utf8)
+{
+    if (utf8.empty())
+        return 0;
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) // other digits than ASCII ones: as the text
+            return parseBarTime(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    if (const auto fast = parseLocalFast(Chars{nullptr, utf8.data(), qsizetype(utf8.size())}))
+        return *fast;
+    return parseWithQt(QString::fromLatin1(utf8.data(), qsizetype(utf8.size())));
+}
+
 void KLineBar::setTime(const QString &text)
 {
-    I = text;
+    I = BarTimeText(text);
+    timeKey = parseBarTime(text);
+}
+
+void KLineBar::setTimeUtf8(std::string_view text)
+{
+    I = BarTimeText::fromUtf8(text);
     timeKey = parseBarTime(text);
 }
 

@@ -99,7 +99,30 @@ void KLineChartView::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), chartPalette::background());
         return;
     }
-    KLineChartPainter(*m_controller).paintChart(painter, QSizeF(size()));
+    const QSizeF canvas(size());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (canvas * ratio).toSize();
+    KLineChartPainter chart(*m_controller);
+    if (m_layers.size() != pixels || m_layers.devicePixelRatio() != ratio
+        || m_layersRevision != m_controller->layersRevision()) {
+        if (m_layers.size() != pixels)
+            m_layers = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layers.setDevicePixelRatio(ratio);
+        QPainter layers(&m_layers);
+        chart.paintLayers(layers, canvas, false);
+        m_layersRevision = m_controller->layersRevision();
+    }
+    painter.drawImage(QPointF(0, 0), m_layers);
+    // Where the crosshair changes the layers (its candle, the markers its line
+    // lights) they are drawn again over the image, then the crosshair on top.
+    const QRegion effects = chart.crosshairEffectsRegion(canvas);
+    if (!effects.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(effects, Qt::IntersectClip);
+        chart.paintLayers(painter, canvas, true);
+        painter.restore();
+    }
+    chart.paintCrosshair(painter, canvas);
 }
 
 double KLineChartView::barWidth() const

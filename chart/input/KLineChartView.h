@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -66,6 +67,12 @@ private:
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
     void endPointer();
+
+    // The chart's layers under the crosshair, redrawn only when the
+    // controller's data, window or options change or the view's size does: a
+    // crosshair move draws this image and the crosshair over it.
+    QImage m_layers;
+    quint64 m_layersRevision = 0;
 
     QPointer<ChartViewController> m_controller;
     double m_chartWidth = 0;

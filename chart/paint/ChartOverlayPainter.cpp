@@ -168,13 +168,13 @@ void drawStrokes(QPainter &p, const ChartFrame &f, const ChartViewController &c)
     }
 }
 
-void drawPointMarkers(QPainter &p, const ChartFrame &f, const ChartViewController &c)
+void drawPointMarkers(QPainter &p, const ChartFrame &f, const ChartViewController &c, bool crosshairEffects)
 {
     const QList<StrokeVertex> &vertices = c.strokeVertices();
     if (vertices.isEmpty())
         return;
     std::optional<double> crosshairLineY;
-    if (c.crosshairVisible()) {
+    if (crosshairEffects && c.crosshairVisible()) {
         if (const std::optional<double> price = c.priceAtY(c.crosshairY()))
             crosshairLineY = f.y(*price);
     }
@@ -303,14 +303,14 @@ void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, c
 }
 
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
-                       const ChartViewController &controller)
+                       const ChartViewController &controller, bool crosshairEffects)
 {
     painter.save();
     switch (layer) {
     case ChartOverlayLayer::pivotBoxes: drawPivotBoxes(painter, frame, controller); break;
     case ChartOverlayLayer::gaps: drawGaps(painter, frame, controller); break;
     case ChartOverlayLayer::strokes: drawStrokes(painter, frame, controller); break;
-    case ChartOverlayLayer::pointMarkers: drawPointMarkers(painter, frame, controller); break;
+    case ChartOverlayLayer::pointMarkers: drawPointMarkers(painter, frame, controller, crosshairEffects); break;
     case ChartOverlayLayer::alertLines: drawAlertLines(painter, frame, controller); break;
     case ChartOverlayLayer::crosshair: drawCrosshair(painter, frame, controller); break;
     }

@@ -18,8 +18,10 @@ enum class ChartOverlayLayer {
     crosshair,    // on top of everything
 };
 
+// crosshairEffects false draws the layers as if the crosshair were hidden
+// (point markers then ignore the crosshair line).
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
-                       const ChartViewController &controller);
+                       const ChartViewController &controller, bool crosshairEffects = true);
 
 // Dashes of the given length separated by gaps along the segment, the last
 // dash cut at the end point; a segment of length 0 draws nothing. Uses the

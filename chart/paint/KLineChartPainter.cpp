@@ -140,11 +140,18 @@ ChartFrame KLineChartPainter::frameFor(const QSizeF &size)
 
 void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
 {
+    paintLayers(p, size);
+    paintCrosshair(p, size);
+}
+
+void KLineChartPainter::paintLayers(QPainter &p, const QSizeF &size, bool crosshairEffects)
+{
     const QRectF canvas(QPointF(0, 0), size);
     if (m_controller.bars().isEmpty()) {
         p.fillRect(canvas, background());
         return;
     }
+    m_crosshairEffects = crosshairEffects;
     const ChartFrame f = frameFor(size);
     m_controller.setGeometry(ChartGeometry{f.top, f.mainHeight, f.minPrice, f.maxPrice});
 
@@ -161,7 +168,7 @@ void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
         paintMovingAverages(p, f);
     if (options.showBi())
         paintChartOverlay(ChartOverlayLayer::strokes, p, f, m_controller);
-    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller);
+    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller, crosshairEffects);
     if (options.subIndicator() == SubIndicator::vol)
         paintVolume(p, f);
     else
@@ -171,9 +178,37 @@ void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
     paintTimeAxis(p, f);
     if (!m_controller.alerts().isEmpty())
         paintChartOverlay(ChartOverlayLayer::alertLines, p, f, m_controller);
-    if (m_controller.crosshairVisible())
-        paintChartOverlay(ChartOverlayLayer::crosshair, p, f, m_controller);
     p.restore();
+}
+
+void KLineChartPainter::paintCrosshair(QPainter &p, const QSizeF &size)
+{
+    if (m_controller.bars().isEmpty() || !m_controller.crosshairVisible())
+        return;
+    const ChartFrame f = frameFor(size);
+    p.save();
+    paintChartOverlay(ChartOverlayLayer::crosshair, p, f, m_controller);
+    p.restore();
+}
+
+QRegion KLineChartPainter::crosshairEffectsRegion(const QSizeF &size)
+{
+    if (m_controller.bars().isEmpty() || !m_controller.crosshairVisible())
+        return {};
+    const ChartFrame f = frameFor(size);
+    QRegion region;
+    if (const std::optional<int> i = m_controller.crosshairIndex(); i && *i >= f.start && *i < f.end) {
+        const KLineBar &b = m_controller.bars().at(*i).B;
+        const double x = f.x(*i), yHigh = f.y(b.H), yLow = f.y(b.L);
+        region += QRectF(x - f.bodyWidth, yHigh - 4, 2 * f.bodyWidth, yLow - yHigh + 8).toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    // A marker is lit within 6 px of the line; its box sits 12 to 14 px off its point.
+    if (const std::optional<double> price = m_controller.priceAtY(m_controller.crosshairY())) {
+        constexpr int band = 48;
+        const int y = int(std::floor(f.y(*price)));
+        region += QRect(0, y - band, int(std::ceil(size.width())), 2 * band);
+    }
+    return region;
 }
 
 void KLineChartPainter::paintGrid(QPainter &p, const ChartFrame &f)
@@ -191,7 +226,7 @@ void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)
 {
     const QList<ChanBar> &bars = m_controller.bars();
     const std::optional<int> highlighted =
-        m_controller.crosshairVisible() ? m_controller.crosshairIndex() : std::nullopt;
+        m_crosshairEffects && m_controller.crosshairVisible() ? m_controller.crosshairIndex() : std::nullopt;
     const QColor highlight = withOpacity(gold(), 0.145);
     for (int i = f.start; i < f.end; ++i) {
         const KLineBar &b = bars.at(i).B;
@@ -282,7 +317,7 @@ void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
         const auto line = series.first;
         const QColor &colour = series.second;
         strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
-            if (const std::optional<double> &v = bars.at(i).B.*line)
+            if (const OptionalDouble &v = bars.at(i).B.*line)
                 return QPointF(f.x(i), f.macdY(*v));
             return std::nullopt;
         });

@@ -3,6 +3,7 @@
 #include "chart/view/ChartFrame.h"
 #include "chart/view/ChartViewController.h"
 
+#include <QRegion>
 #include <QSizeF>
 
 class QPainter;
@@ -17,6 +18,16 @@ public:
     // Draws everything for the controller's current state into the canvas
     // of the given size, and writes the painted geometry into the controller.
     void paintChart(QPainter &painter, const QSizeF &size);
+
+    // paintChart in two parts: every layer under the crosshair (with
+    // crosshairEffects false as if it were hidden: no highlighted candle, no
+    // point marker lit by its line), and the crosshair with its labels.
+    void paintLayers(QPainter &painter, const QSizeF &size, bool crosshairEffects = true);
+    void paintCrosshair(QPainter &painter, const QSizeF &size);
+    // Where the layers differ with the crosshair's effects from without them
+    // (the highlighted candle, the band of point markers its line may light);
+    // empty when the crosshair is hidden. Valid after a paint of that size.
+    QRegion crosshairEffectsRegion(const QSizeF &size);
 
     // The layout and value ranges a paint of this size would use (moving
     // averages of the ranges are cached in the controller).
@@ -45,4 +56,5 @@ private:
     void paintTimeAxis(QPainter &p, const ChartFrame &f);
 
     ChartViewController &m_controller;
+    bool m_crosshairEffects = true;
 };

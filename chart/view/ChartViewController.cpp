@@ -42,7 +42,7 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
     m_gaps = inline_ ? detectPriceGaps(m_bars) : QList<PriceGap>();
     deriveOverlays();
     followCrosshairX();
-    emit changed();
+    notify();
     if (!inline_)
         startBackgroundGapScan();
 }
@@ -74,7 +74,7 @@ void ChartViewController::startBackgroundGapScan()
                 m_gaps = detectPriceGaps(m_bars);
             }
             m_gapScanPending = false;
-            emit changed();
+            notify();
         } catch (const std::exception &e) {
             logLine(QStringLiteral("[chart] gap result: ") + errorText(e));
         }
@@ -86,7 +86,7 @@ void ChartViewController::startBackgroundGapScan()
         delete watcher;
         m_gaps = detectPriceGaps(m_bars);
         m_gapScanPending = false;
-        emit changed();
+        notify();
     }
 }
 
@@ -104,7 +104,7 @@ void ChartViewController::deriveOverlays()
 void ChartViewController::setOptions(const ChartViewOptions &options)
 {
     m_options = options;
-    emit changed();
+    notify();
 }
 
 void ChartViewController::toggleBi()
@@ -125,7 +125,7 @@ void ChartViewController::toggleGap()
 void ChartViewController::setAlerts(const QList<PriceAlert> &alerts)
 {
     m_alerts = alerts;
-    emit changed();
+    notify();
 }
 
 int ChartViewController::visibleStart() const
@@ -148,7 +148,7 @@ void ChartViewController::setVisibleCount(int count)
 {
     m_visibleCount = std::clamp(count, minVisibleCount, maxVisibleCount);
     followCrosshairX();
-    emit changed();
+    notify();
 }
 
 void ChartViewController::zoom(double factor)
@@ -157,7 +157,7 @@ void ChartViewController::zoom(double factor)
         return;
     m_visibleCount = clampToInt(std::round(m_visibleCount / factor), minVisibleCount, maxVisibleCount);
     followCrosshairX();
-    emit changed();
+    notify();
 }
 
 int ChartViewController::clampOffset(qint64 offset) const
@@ -176,14 +176,14 @@ void ChartViewController::pan(double pixels, double barWidth)
     const double limit = double(m_bars.size());
     m_rightOffset = clampOffset(m_rightOffset + qint64(std::clamp(bars, -limit, limit)));
     followCrosshairX();
-    emit changed();
+    notify();
 }
 
 void ChartViewController::resetOffset()
 {
     m_rightOffset = 0;
     followCrosshairX();
-    emit changed();
+    notify();
 }
 
 // The info bar, the highlighted candle and the date label all name the bar
@@ -206,7 +206,7 @@ void ChartViewController::setCrosshairAt(double x, double y, double chartWidth)
         const double slot = std::max(1.0, chartWidth / visibleBarCount());
         m_crosshairIndex = clampToInt(visibleStart() + std::floor(x / slot), 0, barCount() - 1);
     }
-    emit changed();
+    notify(false);
 }
 
 void ChartViewController::showCrosshairAtTime(qint64 timeKey)
@@ -225,7 +225,8 @@ void ChartViewController::showCrosshairAtTime(qint64 timeKey)
             best = diff;
         }
     }
-    if (nearest < visibleStart() || nearest >= visibleEnd())
+    const bool scrolls = nearest < visibleStart() || nearest >= visibleEnd();
+    if (scrolls)
         m_rightOffset = clampOffset(qint64(barCount()) - nearest - m_visibleCount / 2 - 1);
     const double width = m_chartWidth > 0 ? m_chartWidth : 300;
     const double slot = std::max(1.0, width / visibleBarCount());
@@ -233,14 +234,14 @@ void ChartViewController::showCrosshairAtTime(qint64 timeKey)
     m_crosshairX = (nearest - visibleStart()) * slot + slot / 2;
     m_crosshairY = 0;
     m_crosshairIndex = nearest;
-    emit changed();
+    notify(scrolls);
 }
 
 void ChartViewController::hideCrosshair()
 {
     m_crosshairVisible = false;
     m_crosshairIndex.reset();
-    emit changed();
+    notify(false);
 }
 
 std::optional<qint64> ChartViewController::crosshairTimeKey() const
@@ -277,4 +278,11 @@ const MovingAverageValues *ChartViewController::cachedMovingAverage(int period) 
 {
     const auto it = m_maCache.constFind(period);
     return it == m_maCache.constEnd() ? nullptr : &it.value();
+}
+
+void ChartViewController::notify(bool layers)
+{
+    if (layers)
+        ++m_layersRevision;
+    emit changed();
 }

@@ -65,6 +65,9 @@ public:
     void resetOffset();
 
     bool crosshairVisible() const { return m_crosshairVisible; }
+    // Counts the changes of everything drawn but the crosshair (data, window,
+    // options, alerts, overlays): a view keeps its chart layers while it stays.
+    quint64 layersRevision() const { return m_layersRevision; }
     double crosshairX() const { return m_crosshairX; }
     double crosshairY() const { return m_crosshairY; }
     std::optional<int> crosshairIndex() const { return m_crosshairIndex; }
@@ -113,6 +116,8 @@ private:
     void followCrosshairX();
     void startBackgroundGapScan();
     int clampOffset(qint64 offset) const;
+    // Emits changed(); layers false for a change of the crosshair alone.
+    void notify(bool layers = true);
 
     std::optional<ChanDataSnapshot> m_snapshot;
     QList<ChanBar> m_bars;
@@ -137,4 +142,5 @@ private:
     bool m_gapScanPending = false;
     bool m_gapScanRunning = false; // a worker scans (for this or an older list)
     bool m_gapScanQueued = false;  // the current list waits for the running scan to end
+    quint64 m_layersRevision = 0;
 };

@@ -39,7 +39,11 @@ struct Timings {
     ms captchaAfterConnect{300};
     ms searchDebounce{300};
     ms stockSearchRequestTimeout{8000}; // "SearchStock" and "GetHotStocks"
-    ms smsCountdown{120000};
+    ms accountRequestDelay{300}; // after connecting, before "SendPhoneCode" and "Reg"
+    ms smsCountdownTick{1000};
+    int smsCountdownTicks = 120;
+    ms resetReturnDelay{1500};      // the reset's success toast, then back to login
+    ms rankingRequestTimeout{8000}; // "GetRanking"
     ms homeQuoteTrading{3000};
     ms homeQuoteIdle{30000};
     ms watchlistSyncRetry{1000};

@@ -29,7 +29,7 @@ QByteArray deflate(const QByteArray &data, Format format, int level)
     return rc == Z_STREAM_END ? out : QByteArray();
 }
 
-std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype maxSize)
+std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype maxSize, qsizetype tailRoom)
 {
     if (data.isEmpty() || data.size() > qsizetype(UINT_MAX))
         return std::nullopt;
@@ -40,21 +40,22 @@ std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype 
     zs.avail_in = uInt(data.size());
 
     // Text compresses well: start near the likely size and double as needed,
-    // so that memory follows what the stream really gives.
+    // so that memory follows what the stream really gives. The last tailRoom
+    // bytes of the buffer are never written.
     constexpr qsizetype firstStep = 1024 * 1024;
-    QByteArray out(std::min<qsizetype>(std::clamp<qsizetype>(data.size() * 4, 4096, firstStep), maxSize + 1),
+    QByteArray out(std::min<qsizetype>(std::clamp<qsizetype>(data.size() * 4, 4096, firstStep), maxSize + 1) + tailRoom,
                    Qt::Uninitialized);
     int rc = Z_OK;
     for (;;) {
         zs.next_out = reinterpret_cast<Bytef *>(out.data() + zs.total_out);
-        zs.avail_out = uInt(out.size() - qsizetype(zs.total_out));
+        zs.avail_out = uInt(out.size() - tailRoom - qsizetype(zs.total_out));
         rc = ::inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK)
             break;
         if (zs.avail_out == 0) {
             if (qsizetype(zs.total_out) > maxSize)
                 break;
-            out.resize(std::min<qsizetype>(out.size() * 2, maxSize + 1));
+            out.resize(std::min<qsizetype>((out.size() - tailRoom) * 2, maxSize + 1) + tailRoom);
         } else if (zs.avail_in == 0) {
             break; // input used up before the stream's end
         }
@@ -65,7 +66,7 @@ std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype 
         throw AppError(QStringLiteral("inflated size past %1 bytes").arg(maxSize));
     if (rc != Z_STREAM_END)
         return std::nullopt;
-    out.truncate(produced);
+    out.truncate(produced); // keeps the capacity, and with it the tail room
     return out;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "chart/data/ChartPushPayload.h"
 #include "core/base/OrderedJson.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The message envelope of both server channels, in both directions.
@@ -18,6 +20,9 @@ struct NetSocketMessage {
     std::optional<OrderedJson> OrderedBody;
     std::optional<qint64> ClientRequestID;
     std::optional<bool> Success; // read from replies, never written
+    // A chart push whose Body text was read straight into the model on the
+    // way in: the records are here and Body is absent (incoming only).
+    std::shared_ptr<const ChartPushPayload> chartPayload;
     // A small Body that is no text, as the server wrote it (incoming only): its
     // key order and numbers, which Body has lost, for replyErrorText.
     QByteArray BodySource;

@@ -1,6 +1,7 @@
 #include "core/link/PacketCodec.h"
 
 #include "core/base/AppError.h"
+#include "core/link/ChartPushEnvelope.h"
 #include "core/link/Compression.h"
 #include "core/base/Log.h"
 
@@ -26,9 +27,9 @@ QByteArray withReplacement(QByteArray bytes)
     return QString::fromUtf8(bytes).toUtf8();
 }
 
-bool looksLikeJson(const QByteArray &bytes)
+bool looksLikeJson(const char *data, qsizetype size)
 {
-    return !bytes.isEmpty() && (bytes.front() == '{' || bytes.front() == '[');
+    return size > 0 && (data[0] == '{' || data[0] == '[');
 }
 
 // The JSON value of the text; throws AppError with the parser's error.
@@ -108,20 +109,21 @@ QList<NetSocketMessage> PacketCodec::decodePacket(const QByteArray &packet)
         if (complete.filledBytes < complete.totalLength)
             malformed(QStringLiteral("chunks end %1 bytes before the total length")
                           .arg(complete.totalLength - complete.filledBytes));
-        QByteArray buffer = assemble(complete);
+        PaddedBytes bytes = assemble(complete);
 
-        if (!looksLikeJson(buffer)) {
+        if (!looksLikeJson(bytes.data, bytes.size)) {
             using compression::Format;
-            if (auto raw = compression::inflate(buffer, Format::Raw, kMaxInflatedSize))
-                buffer = std::move(*raw);
-            else if (auto zlib = compression::inflate(buffer, Format::Zlib, kMaxInflatedSize))
-                buffer = std::move(*zlib);
+            const QByteArrayView view(bytes.data, bytes.size);
+            if (auto raw = compression::inflate(view, Format::Raw, kMaxInflatedSize, kParserPadding))
+                bytes = padded(std::move(*raw));
+            else if (auto zlib = compression::inflate(view, Format::Zlib, kMaxInflatedSize, kParserPadding))
+                bytes = padded(std::move(*zlib));
         }
-        const QByteArray text = withReplacement(std::move(buffer));
-        const QJsonValue value = parseJson(text);
-        if (!value.isObject())
+        bool decoded = false;
+        NetSocketMessage envelope = decodeEnvelope(bytes, &decoded);
+        if (!decoded)
             return {};
-        return {envelopeFromText(value.toObject(), text)};
+        return {std::move(envelope)};
     } catch (const std::exception &e) {
         if (auto it = m_pending.find(id); it != m_pending.end())
             forget(it);
@@ -158,21 +160,50 @@ void PacketCodec::enforceBounds(qint32 keep)
     }
 }
 
-QByteArray PacketCodec::assemble(const PendingChunks &entry) const
+PacketCodec::PaddedBytes PacketCodec::padded(QByteArray bytes)
 {
-    // One chunk that fills the whole message: read it in place, no copy.
+    PaddedBytes out;
+    out.size = bytes.size();
+    if (bytes.capacity() - bytes.size() < kParserPadding)
+        bytes.reserve(bytes.size() + kParserPadding);
+    out.allocated = bytes.capacity();
+    out.data = bytes.constData();
+    out.owner = std::move(bytes);
+    return out;
+}
+
+PacketCodec::PaddedBytes PacketCodec::assemble(const PendingChunks &entry) const
+{
+    // One chunk that fills the whole message: read it in place when the packet
+    // has the parser's room after it.
     if (entry.chunks.size() == 1) {
         const Slot &only = entry.chunks.begin()->second;
-        if (only.offset == 0 && only.data.size() == only.length)
-            return only.data;
-        return QByteArray::fromRawData(only.data.constData() + only.offset, only.length);
+        const qsizetype room = only.data.capacity() - only.offset;
+        if (room - only.length >= kParserPadding)
+            return PaddedBytes{only.data, only.data.constData() + only.offset, only.length, room};
     }
-    QByteArray buffer(entry.filledBytes, Qt::Uninitialized);
+    QByteArray buffer;
+    buffer.reserve(qsizetype(entry.filledBytes) + kParserPadding);
+    buffer.resize(entry.filledBytes);
     char *out = buffer.data();
     for (const auto &[index, slot] : entry.chunks) {
         if (slot.length > 0)
             std::memcpy(out, slot.data.constData() + slot.offset, size_t(slot.length));
         out += slot.length;
     }
-    return buffer;
+    return padded(std::move(buffer));
+}
+
+NetSocketMessage PacketCodec::decodeEnvelope(const PaddedBytes &bytes, bool *decoded) const
+{
+    if (m_readChartPushes) {
+        if (auto chartPush = readChartPushEnvelope(bytes.data, size_t(bytes.size), size_t(bytes.allocated))) {
+            *decoded = true;
+            return std::move(*chartPush);
+        }
+    }
+    const QByteArray text = withReplacement(QByteArray::fromRawData(bytes.data, bytes.size));
+    const QJsonValue value = parseJson(text);
+    *decoded = value.isObject();
+    return *decoded ? envelopeFromText(value.toObject(), text) : NetSocketMessage{};
 }

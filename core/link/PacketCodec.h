@@ -20,6 +20,12 @@ public:
     // Bounds on what waits for missing chunks; past either the oldest incomplete message goes.
     static constexpr qsizetype kMaxIncomplete = 64;
     static constexpr qint64 kMaxBufferedBytes = 64 * 1024 * 1024;
+    // Room after a message's bytes for the JSON parser, which reads ahead in blocks.
+    static constexpr qsizetype kParserPadding = 64;
+
+    // readChartPushes false decodes every envelope through QJsonDocument, as
+    // before chart pushes were read straight into the model (for comparisons).
+    explicit PacketCodec(bool readChartPushes = true) : m_readChartPushes(readChartPushes) {}
 
     // Zero or one envelope for one binary message. Bad input is logged or
     // dropped, never thrown; the codec stays usable.
@@ -46,7 +52,16 @@ private:
         quint64 arrival = 0;  // order of first chunk, for dropping the oldest
     };
 
-    QByteArray assemble(const PendingChunks &entry) const;
+    // A message's bytes with at least kParserPadding readable bytes after them.
+    struct PaddedBytes {
+        QByteArray owner;
+        const char *data = nullptr;
+        qsizetype size = 0;
+        qsizetype allocated = 0; // readable from data on
+    };
+    static PaddedBytes padded(QByteArray bytes);
+    PaddedBytes assemble(const PendingChunks &entry) const;
+    NetSocketMessage decodeEnvelope(const PaddedBytes &bytes, bool *decoded) const;
     void forget(std::unordered_map<qint32, PendingChunks>::iterator it);
     // Drops the oldest incomplete messages but the given one while a bound is passed.
     void enforceBounds(qint32 keep);
@@ -54,4 +69,5 @@ private:
     std::unordered_map<qint32, PendingChunks> m_pending;
     qint64 m_bufferedBytes = 0;
     quint64 m_arrivals = 0;
+    bool m_readChartPushes = true;
 };

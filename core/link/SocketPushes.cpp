@@ -125,14 +125,20 @@ bool SocketService::routeChartPush(const NetSocketMessage &envelope, bool fromDa
     const QString tag = fromDataChannel ? QStringLiteral("[socket-data]") : QStringLiteral("[socket]");
     try {
         if (action.startsWith(QLatin1String("LastChangedKLine"))) {
-            m_chartMerger->bufferLastChangedKLine(action, body, envelope.Code);
+            if (envelope.chartPayload)
+                m_chartMerger->bufferLastChangedKLine(action, envelope.chartPayload, envelope.Code);
+            else
+                m_chartMerger->bufferLastChangedKLine(action, body, envelope.Code);
             return true;
         }
         const QStringList parts = action.split(u'-');
         // A full bar list makes an older buffered increment of the same level stale.
         if (fromDataChannel && action.startsWith(QLatin1String("AllChanBars")) && parts.size() >= 2)
             m_chartMerger->dropBufferedBars(envelope.Code, parts.at(1));
-        m_chartStore->applyChartPush(action, body, envelope.Code);
+        if (envelope.chartPayload)
+            m_chartStore->applyChartPush(action, *envelope.chartPayload, envelope.Code);
+        else
+            m_chartStore->applyChartPush(action, body, envelope.Code);
     } catch (const std::exception &e) {
         logLine(tag + QStringLiteral(" chart push error (") + action + QStringLiteral("): ") + errorText(e));
     }
@@ -160,9 +166,11 @@ void SocketService::handleVersionPush(const NetSocketMessage &envelope)
     logLine(QStringLiteral("[socket] 收到 GetVersion 推送: ") + text.left(120));
 
     std::optional<AppUpdateInfo> update;
+    bool settingsTouched = false;
     try {
         const QJsonObject object = parseObject(text);
         ServerSettings &settings = ServerSettings::current();
+        settingsTouched = true;
 
         settings.inviteCodeRequired = object.value(QLatin1String("requireInviteCode")) == QJsonValue(true);
         logLine(QStringLiteral("[socket] 邀请码必填: ") + trueOrFalse(settings.inviteCodeRequired));
@@ -195,12 +203,15 @@ void SocketService::handleVersionPush(const NetSocketMessage &envelope)
             }
         }
     } catch (const std::exception &) {
+        if (settingsTouched)
+            emit ServerSettings::notifier().changed();
         if (text.startsWith(u'{'))
             logLine(QStringLiteral("[socket] GetVersion JSON 解析失败: ") + text);
         else if (!text.isEmpty() && text != protocolVersion)
             protocolMismatch(text);
         return;
     }
+    emit ServerSettings::notifier().changed();
     // Outside the parse: a failing hook is not a malformed push.
     if (update && onUpdateAvailable)
         onUpdateAvailable(*update);

@@ -169,6 +169,25 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(8, 3.5), QPointF(8, 7));
         p.drawLine(QPointF(16, 3.5), QPointF(16, 7));
         break;
+    case LineIcon::camera:
+        p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(9.5, 4.5), QPointF(14.5, 4.5), QPointF(16, 7)}));
+        p.drawEllipse(QPointF(12, 13.5), 3.5, 3.5);
+        break;
+    case LineIcon::checkBox: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(3, 3, 18, 18), 2.5, 2.5);
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(line);
+        p.drawPolyline(QPolygonF({QPointF(7, 12.5), QPointF(10.5, 16), QPointF(17, 8.5)}));
+        p.restore();
+        break;
+    }
+    case LineIcon::checkBoxOutline:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
+        break;
     case LineIcon::candlestick:
         p.drawLine(QPointF(8, 3), QPointF(8, 21));
         p.drawLine(QPointF(16, 5), QPointF(16, 19));
@@ -203,6 +222,9 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::close:
         cross(p, 6, 18);
         break;
+    case LineIcon::copy:
+        p.drawRoundedRect(QRectF(8, 8, 12, 13), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 4.5)}));
     case LineIcon::desktop:
         p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
         p.drawLine(QPointF(12, 16), QPointF(12, 20));
@@ -394,6 +416,28 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
     case LineIcon::trending:
         p.drawPolyline(QPolygonF{QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)});
         p.drawPolyline(QPolygonF{QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)});
+        break;
+    case LineIcon::trophy: {
+        p.drawArc(QRectF(2.5, 5, 6, 6), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(15.5, 5, 6, 6), -90 * 16, 180 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPainterPath cup;
+        cup.moveTo(6, 3.5);
+        cup.lineTo(18, 3.5);
+        cup.lineTo(18, 9);
+        cup.cubicTo(18, 12.5, 15, 15, 12, 15);
+        cup.cubicTo(9, 15, 6, 12.5, 6, 9);
+        cup.closeSubpath();
+        p.drawPath(cup);
+        p.drawRect(QRectF(11, 14.5, 2, 4));
+        p.drawRoundedRect(QRectF(7, 18, 10, 3), 1, 1);
+        break;
+    }
+    case LineIcon::warning:
+        p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(21.5, 20), QPointF(2.5, 20)}));
+        p.drawLine(QPointF(12, 9), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
         break;
     }
 }

@@ -19,6 +19,9 @@ enum class LineIcon {
     bell,
     brokenImage, // a picture torn across
     calendar,
+    camera,
+    checkBox,        // a ticked filled box
+    checkBoxOutline, // an empty box
     candlestick,
     chatBubble,
     checkCircle, // a tick cut out of a filled circle
@@ -26,6 +29,7 @@ enum class LineIcon {
     circle,      // an empty ring
     clearFilled, // a cross cut out of a filled circle
     close,
+    copy,
     desktop,
     dragHandle,
     flame,
@@ -55,6 +59,8 @@ enum class LineIcon {
     sweep,        // a broom
     trash,
     trending, // a rising zigzag with an arrow head
+    trophy,
+    warning, // an exclamation mark in a triangle
     videoLibrary, // stacked frames with a play mark
 };
 

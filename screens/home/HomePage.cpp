@@ -19,6 +19,7 @@
 #include "core/base/Timings.h"
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
+#include "screens/account/AccountSettingsPanel.h"
 #include "screens/home/AlertBell.h"
 #include "screens/home/ConnectionLight.h"
 #include "screens/home/HomeMenu.h"
@@ -539,7 +540,7 @@ void HomePage::showAlertListDialog(bool triggered)
 
 void HomePage::openAccountSettings()
 {
-    // The account settings sheet opens here once it exists.
+    AccountSettingsPanel::open(this);
 }
 
 void HomePage::openMarketBroadcasts()

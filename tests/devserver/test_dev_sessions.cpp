@@ -35,8 +35,12 @@ struct Fixture {
 
 int applyAll(ChanDataStore &store, const QList<NetSocketMessage> &pushes)
 {
-    for (const NetSocketMessage &p : pushes)
-        store.applyChartPush(p.DoAction, p.Body.value_or(QJsonValue()), p.Code);
+    for (const NetSocketMessage &p : pushes) {
+        if (p.chartPayload) // read straight into the model on the way in
+            store.applyChartPush(p.DoAction, *p.chartPayload, p.Code);
+        else
+            store.applyChartPush(p.DoAction, p.Body.value_or(QJsonValue()), p.Code);
+    }
     return int(pushes.size());
 }
 

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(b.I, 7);
         QCOMPARE(b.B.H, 2.5);
         QCOMPARE(b.B.Vl, 300.0);
-        QCOMPARE(b.B.D, std::optional<double>(0.1));
+        QCOMPARE(b.B.D.toOptional(), std::optional<double>(0.1));
         QVERIFY(!b.B.A && !b.B.V);
         QCOMPARE(b.B.timeKey, QDateTime(QDate(2024, 1, 5), QTime(0, 0)).toMSecsSinceEpoch());
         QCOMPARE(s.bars->at(1).I, 0);

@@ -1,5 +1,6 @@
 #include "chart/view/ChartViewController.h"
 #include "chart/input/KLineChartView.h"
+#include "chart/paint/KLineChartPainter.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
@@ -9,6 +10,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNativeGestureEvent>
@@ -83,6 +86,63 @@ QCoro::Task<> storeAlert(PriceAlertStore *alerts, ChartViewController *chart, QS
 class TestKLineChartView : public QObject {
     Q_OBJECT
 private slots:
+    // The view draws its cached layers and the crosshair over them; every
+    // frame is the same, pixel for pixel, as one full paint of the chart.
+    void crosshairFramesMatchAFullPaint()
+    {
+        const QList<ChanBar> bars = randomWalk(400);
+        QList<ChanPoint> points;
+        for (int i = 105; i < 400; i += 9)
+            points.append(pointAt(bars, i, (i / 9) % 2 == 0, i % 2 ? QStringLiteral("C2") : QStringLiteral("x")));
+        ChartViewController controller;
+        controller.setChartData(snapshotOf(bars, points, {zoneBetween(bars, 330, 350, true), zoneBetween(bars, 360, 380, false)}));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        controller.setOptions(ChartViewOptions().withShowGap(true).withMaPeriods({5, 10}).withSubIndicator(SubIndicator::vol));
+        controller.setAlerts({alertAt(bars.at(390).B.C), alertAt(bars.at(300).B.L, QStringLiteral("down"))});
+        KLineChartView view(&controller);
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+
+        const auto direct = [&] {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&image);
+            KLineChartPainter(controller).paintChart(p, QSizeF(view.size()));
+            return image.convertToFormat(QImage::Format_RGB32);
+        };
+        const auto shown = [&] { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const auto yOf = [&](double price) {
+            const ChartGeometry &g = controller.geometry();
+            return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
+        };
+        const double width = view.chartWidth();
+        const ChanPoint &marked = points.at(points.size() - 4);
+        const double markedX = (controller.barPosition(barTimeKey(marked.K2)).value() - controller.visibleStart() + 0.5)
+                             * width / controller.visibleBarCount();
+        struct Move {
+            const char *what;
+            std::function<void()> apply;
+        };
+        const QList<Move> moves = {
+            {"hidden", [] {}},
+            {"on a candle", [&] { controller.setCrosshairAt(width * 0.4, 150, width); }},
+            {"on a marked point", [&] { controller.setCrosshairAt(markedX, yOf(marked.isTop() ? marked.K2.B.H : marked.K2.B.L), width); }},
+            {"next to it", [&] { controller.setCrosshairAt(markedX + 3, yOf(marked.isTop() ? marked.K2.B.H : marked.K2.B.L) + 4, width); }},
+            {"on an alert line", [&] { controller.setCrosshairAt(width * 0.9, yOf(bars.at(390).B.C), width); }},
+            {"in the sub-chart", [&] { controller.setCrosshairAt(width * 0.2, 450, width); }},
+            {"at the right edge", [&] { controller.setCrosshairAt(width - 1, 30, width); }},
+            {"from the other chart", [&] { controller.showCrosshairAtTime(barTimeKey(bars.at(380))); }},
+            {"after new options", [&] { controller.setOptions(controller.options().withSubIndicator(SubIndicator::macd)); }},
+            {"hidden again", [&] { controller.hideCrosshair(); }},
+        };
+        for (const Move &move : moves) {
+            move.apply();
+            QVERIFY2(shown() == direct(), move.what);
+        }
+    }
+
     void layoutTellsTheWidth()
     {
         Chart chart;

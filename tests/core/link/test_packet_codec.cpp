@@ -1,7 +1,9 @@
 #include "core/link/Compression.h"
 #include "core/base/Log.h"
 #include "core/link/PacketCodec.h"
+#include "core/base/AppError.h"
 #include "devserver/PacketWriter.h"
+#include "tests/chart/ChartStoreDump.h"
 
 #include <QTest>
 
@@ -28,6 +30,25 @@ QList<NetSocketMessage> feed(PacketCodec &codec, const Packets &packets)
         out += codec.decodePacket(p);
     return out;
 }
+
+// The store a decoded envelope leaves, or the error of applying it.
+QString applied(const NetSocketMessage &m)
+{
+    ChanDataStore store;
+    LogCapture log;
+    try {
+        if (m.chartPayload)
+            store.applyChartPush(m.DoAction, *m.chartPayload, m.Code);
+        else
+            store.applyChartPush(m.DoAction, m.Body.value_or(QJsonValue()), m.Code);
+    } catch (const AppError &e) {
+        return QStringLiteral("error ") + e.text();
+    }
+    return storeDump::of(store) + u'\n' + log.lines().join(u'\n');
+}
+
+// A JSON text as the content of a JSON string.
+QByteArray asText(QByteArray json) { return json.replace('\\', "\\\\").replace('"', "\\\""); }
 
 const QByteArray kHello = "{\"DoAction\":\"Hello\",\"Body\":{\"n\":1},\"ClientRequestID\":4,\"Success\":true}";
 }
@@ -174,6 +195,48 @@ private slots:
         const QList<NetSocketMessage> next = codec.decodePacket(single(5, "{\"DoAction\":\"Next\"}"));
         QCOMPARE(next.size(), 1);
         QCOMPARE(next[0].DoAction, QStringLiteral("Next"));
+    }
+
+    // A chart push comes out of the codec with its records read straight into
+    // the model when the reader takes it, and as a JSON Body otherwise; either
+    // way the store ends up as with the JSON path alone.
+    void chartPushesGiveTheSameStoreEitherWay_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("straight");
+        const QByteArray bars = asText(R"([{"H":10.5,"L":9.5,"B":{"I":"2024-01-05 09:31:00","O":10,"C":10.2,"D":0.1},"I":7}])");
+        const auto row = [](const char *tag, const QByteArray &json, bool straight) {
+            for (const auto &[name, encoding] : {std::pair{"plain", PayloadEncoding::Plain},
+                                                 std::pair{"deflate", PayloadEncoding::RawDeflate},
+                                                 std::pair{"zlib", PayloadEncoding::Zlib}})
+                QTest::addRow("%s, %s", tag, name) << PacketWriter::encodePayload(json, encoding) << straight;
+        };
+        row("bars", R"({"DoAction":"AllChanBars-3","Code":"sh600000","Body":")" + bars + R"(","Success":true})", true);
+        row("keys in another order", R"({"Body":")" + bars + R"(","Other":[1,{"x":null}],"Code":null,"DoAction":"LastChangedKLine-1"})", true);
+        row("points", R"({"DoAction":"FenXingPoints-2","Body":")" + asText(R"([{"C1":4,"S":"C2"}])") + R"("})", true);
+        row("wrong type in the body", R"({"DoAction":"AllChanBars-3","Body":")" + asText(R"([{"I":"7"}])") + R"("})", false);
+        row("body as a list", R"({"DoAction":"AllChanBars-3","Body":[{"I":7}]})", false);
+        row("a reply", R"({"DoAction":"AllChanBars-3","Body":"[]","ClientRequestID":5})", false);
+        row("repeated envelope key", R"({"DoAction":"AllChanBars-3","Body":"[]","Body":")" + asText(R"([{"I":2}])") + R"("})", false);
+        row("another push", R"({"DoAction":"NewReplyNotification","Body":"[]"})", false);
+        row("weighting", R"({"DoAction":"LastWGHT-3","Body":"[1]"})", false);
+    }
+    void chartPushesGiveTheSameStoreEitherWay()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, straight);
+        for (const int chunks : {1, 3}) {
+            const Packets packets = PacketWriter::split(9, json, int(json.size() + chunks - 1) / chunks);
+            PacketCodec reading, asBefore(false);
+            const QList<NetSocketMessage> a = feed(reading, packets);
+            const QList<NetSocketMessage> b = feed(asBefore, packets);
+            QCOMPARE(a.size(), 1);
+            QCOMPARE(b.size(), 1);
+            QCOMPARE(bool(a[0].chartPayload), straight);
+            QVERIFY(!b[0].chartPayload);
+            QCOMPARE(a[0].toString(), b[0].toString());
+            QCOMPARE(applied(a[0]), applied(b[0]));
+        }
     }
 
     // What waits for missing chunks is bounded by count and bytes and grows

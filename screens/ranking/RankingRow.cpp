@@ -1,0 +1,139 @@
+#include "screens/ranking/RankingRow.h"
+
+#include "core/ui/LineIcon.h"
+#include "core/ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int badgeSize = 28;
+constexpr int avatarSize = 36;
+constexpr int radius = 12;
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    Theme::applyText(label, font, colour);
+    return label;
+}
+
+// The rank in a round badge: white on the medal for 1 to 3, grey on the card after them.
+class RankBadge : public QWidget {
+public:
+    RankBadge(int rank, QWidget *parent) : QWidget(parent), m_rank(rank) { setFixedSize(badgeSize, badgeSize); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const std::optional<QColor> medal = RankingRow::medalColour(m_rank);
+        p.setPen(Qt::NoPen);
+        p.setBrush(medal.value_or(Theme::card));
+        p.drawEllipse(rect());
+        p.setPen(medal ? Theme::onAccent : Theme::textSecondary);
+        p.setFont(Theme::font(14, QFont::Bold));
+        p.drawText(rect(), Qt::AlignCenter, QString::number(m_rank));
+    }
+
+private:
+    int m_rank;
+};
+
+// A name on one line, cut with an ellipsis when it does not fit.
+class ElidedName : public QLabel {
+public:
+    ElidedName(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(text);
+    }
+    QString full() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
+    }
+
+private:
+    QString m_full;
+};
+} // namespace
+
+std::optional<QColor> RankingRow::medalColour(int rank)
+{
+    switch (rank) {
+    case 1:
+        return QColor(0xFF, 0xD7, 0x00);
+    case 2:
+        return QColor(0xC0, 0xC0, 0xC0);
+    case 3:
+        return QColor(0xCD, 0x7F, 0x32);
+    default:
+        return std::nullopt;
+    }
+}
+
+QColor RankingRow::trophyColour(int rank)
+{
+    return medalColour(rank).value_or(QColor(0xE6, 0xC3, 0x5C));
+}
+
+RankingRow::RankingRow(int rank, const RankingEntry &entry, QWidget *parent) : QWidget(parent), m_rank(rank)
+{
+    setObjectName(QStringLiteral("rankingRow"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new RankBadge(rank, this));
+
+    auto *avatar = new QLabel(this);
+    avatar->setFixedSize(avatarSize, avatarSize);
+    avatar->setPixmap(lineIcon(LineIcon::account, Theme::textSecondary, avatarSize).pixmap(avatarSize, avatarSize));
+    row->addWidget(avatar);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *nameLine = new QHBoxLayout;
+    nameLine->setSpacing(6);
+    m_name = new ElidedName(entry.name, this);
+    m_name->setObjectName(QStringLiteral("rankingName"));
+    Theme::applyText(m_name, Theme::font(15, QFont::Medium), Theme::onAccent);
+    nameLine->addWidget(m_name, 1);
+    if (entry.isMe) {
+        m_me = plainLabel(QStringLiteral("我"), Theme::font(11, QFont::Medium), Theme::onAccent, this);
+        m_me->setObjectName(QStringLiteral("meTag"));
+        m_me->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 1px 5px; }")
+                                .arg(Theme::accent.name()));
+        nameLine->addWidget(m_me);
+    }
+    texts->addLayout(nameLine);
+    m_count = plainLabel(QStringLiteral("邀请 %1 人").arg(entry.inviteCount), Theme::font(12), Theme::textSecondary, this);
+    m_count->setObjectName(QStringLiteral("rankingCount"));
+    texts->addWidget(m_count);
+    row->addLayout(texts, 1);
+
+    row->addWidget(lineIconLabel(LineIcon::trophy, trophyColour(rank), 24, this));
+}
+
+QString RankingRow::name() const
+{
+    return static_cast<ElidedName *>(m_name)->full();
+}
+
+void RankingRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::card);
+    p.drawRoundedRect(rect(), radius, radius);
+}
