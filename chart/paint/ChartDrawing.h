@@ -37,14 +37,39 @@ inline QPen thinPen(const QColor &colour, double width)
 // none is, or when a coordinate is not finite. Clipping first keeps loops along
 // a line bounded by the pane, whatever the values put its ends.
 namespace detail {
-// Liang-Barsky: the part [t0, t1] of from + t * (to - from), t in 0..1, inside r.
-inline bool clipRange(const QPointF &from, const QPointF &to, const QRectF &r, double &t0, double &t1)
+// Moves p along the line through q until both its coordinates are within
+// ±limit. Each step works from p's own coordinate towards an exact edge value,
+// so a far-off p (a price of 1e150 px) lands on the line precisely.
+inline void pullWithin(QPointF &p, const QPointF &q, double limit)
 {
-    const double dx = to.x() - from.x(), dy = to.y() - from.y();
-    t0 = 0;
-    t1 = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (std::fabs(p.y()) > limit && q.y() != p.y()) {
+            const double y = std::copysign(limit, p.y());
+            p = QPointF(p.x() + (y - p.y()) * ((q.x() - p.x()) / (q.y() - p.y())), y);
+        }
+        if (std::fabs(p.x()) > limit && q.x() != p.x()) {
+            const double x = std::copysign(limit, p.x());
+            p = QPointF(x, p.y() + (x - p.x()) * ((q.y() - p.y()) / (q.x() - p.x())));
+        }
+    }
+}
+} // namespace detail
+
+inline bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    // Far-off ends first come near (a million px), where the cut below keeps its precision.
+    constexpr double near = 1e6;
+    const QPointF farB = b;
+    detail::pullWithin(a, farB, near);
+    detail::pullWithin(b, a, near);
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
     const std::pair<double, double> edges[] = {
-        {-dx, from.x() - r.left()}, {dx, r.right() - from.x()}, {-dy, from.y() - r.top()}, {dy, r.bottom() - from.y()}};
+        {-dx, a.x() - r.left()}, {dx, r.right() - a.x()}, {-dy, a.y() - r.top()}, {dy, r.bottom() - a.y()}};
     for (const auto &[p, q] : edges) {
         if (p == 0) {
             if (q < 0)
@@ -59,34 +84,12 @@ inline bool clipRange(const QPointF &from, const QPointF &to, const QRectF &r, d
         if (t0 > t1)
             return false;
     }
-    return true;
-}
-} // namespace detail
-
-inline bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
-{
-    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
-        return false;
-    double t0, t1, u0, u1; // t from a towards b, u from b towards a
-    // Seen from a far-off end the cut points round together; the near end decides.
-    const bool seenFromA = detail::clipRange(a, b, r, t0, t1);
-    const bool seenFromB = detail::clipRange(b, a, r, u0, u1);
-    if (!seenFromA && !seenFromB)
-        return false;
-    if (!seenFromA) {
-        t0 = 1 - u1;
-        t1 = 1 - u0;
-    } else if (!seenFromB) {
-        u0 = 1 - t1;
-        u1 = 1 - t0;
-    }
-    // Each cut point is measured from the end nearer to it: measured from a
-    // far-off end (a price of 1e300 px) it would be lost to rounding.
-    const QPointF from = a, to = b;
+    // An end inside stays exact.
+    const QPointF from = a;
     if (t0 > 0)
-        a = t0 <= 0.5 ? from + (to - from) * t0 : to + (from - to) * u1;
+        a = from + QPointF(dx, dy) * t0;
     if (t1 < 1)
-        b = t1 >= 0.5 ? to + (from - to) * u0 : from + (to - from) * t1;
+        b = from + QPointF(dx, dy) * t1;
     return true;
 }
 

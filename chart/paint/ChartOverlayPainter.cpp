@@ -283,6 +283,11 @@ void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, c
     QPointF a = from, b = to;
     if (dash <= 0 || gap < 0 || !clipSegment(a, b, clip))
         return;
+    // Rounding with ends far apart in size can still put a cut end off the
+    // pane; then the dashes could run on without end: draw none.
+    const QRectF slack = clip.adjusted(-1, -1, 1, 1);
+    if (!slack.contains(a) || !slack.contains(b))
+        return;
     const QPointF delta = to - from;
     const double length = std::hypot(delta.x(), delta.y());
     if (!(length > 0) || !std::isfinite(length))

@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(row, QStringLiteral("####...####...####...%1").arg(QString(11, QLatin1Char('.'))));
     }
 
+    // Both ends far off on either side of the pane (found by fuzzing): the cut
+    // ends are worked out from the end each lies near, so the dashes cross the
+    // pane once instead of running on towards the far end without end.
+    void dashedLineBetweenTwoFarOffEndsCrossesThePane()
+    {
+        QImage image(700, 350, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(chartDrawing::thinPen(Qt::white, 1));
+        const QRectF pane(0, 0, 664, 326.76);
+        drawDashedLine(p, QPointF(1724.780487804878, 7.242861833416976e+152),
+                       QPointF(574.92682926829275, -8.7559517986779181e+45), pane, 3);
+        p.end();
+        int white = 0;
+        for (int y = 0; y < 326; ++y)
+            white += image.pixelColor(574, y) == QColor(Qt::white) || image.pixelColor(575, y) == QColor(Qt::white);
+        QVERIFY2(white > 150 && white < 250, qPrintable(QString::number(white))); // dashes 3 on, 3 off
+    }
+
     void strokesFollowTheirVertices()
     {
         const QList<ChanBar> bars = hundredBars();
