@@ -3,6 +3,7 @@
 #include "core/link/NetSocketMessage.h"
 #include "devserver/DevBroadcasts.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevFaults.h"
 #include "devserver/DevMessages.h"
 #include "devserver/DevObjectStorage.h"
 #include "devserver/DevRegistration.h"
@@ -71,6 +72,8 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    // Faults injected into the replies (none at first).
+    DevFaults &faults() { return m_faults; }
     // SMS codes, "Reg" and the invitation rule.
     DevRegistration &registration() { return m_registration; }
     DevOperators &operators() { return m_operators; }
@@ -88,6 +91,8 @@ public:
     // Every connection so far, open or closed, oldest first; optionally of one path only.
     QList<DevConnection *> connections(const QString &path = QString()) const;
     DevConnection *lastConnection(const QString &path = QString()) const;
+    // Deletes the connections that have closed, for runs that go on for hours.
+    void forgetClosedConnections();
     // What the client sent with this DoAction over every connection of the path, oldest first.
     QList<NetSocketMessage> receivedRequests(const QString &path, const QString &action) const;
 
@@ -105,6 +110,7 @@ private:
     QList<QPointer<QTcpSocket>> m_links;
     bool m_frozen = false;
     DevSessions m_sessions;
+    DevFaults m_faults;
     DevRegistration m_registration;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;

@@ -283,19 +283,27 @@ void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, c
     QPointF a = from, b = to;
     if (dash <= 0 || gap < 0 || !clipSegment(a, b, clip))
         return;
+    // Rounding with ends far apart in size can still put a cut end off the
+    // pane; then the dashes could run on without end: draw none.
+    const QRectF slack = clip.adjusted(-1, -1, 1, 1);
+    if (!slack.contains(a) || !slack.contains(b))
+        return;
     const QPointF delta = to - from;
     const double length = std::hypot(delta.x(), delta.y());
     if (!(length > 0) || !std::isfinite(length))
         return;
     const QPointF unit = delta / length;
     const double period = dash + gap;
-    // Distances along from..to of the visible part, the first dash on the same phase as from.
+    // Distances counted from the visible start a, the dashes on the same phase
+    // as from. Counting from a far-off from would lose the step to rounding
+    // (a point at 1e20 px cannot move by 8), so only the phase is taken from it.
     const double begin = std::hypot(a.x() - from.x(), a.y() - from.y());
-    const double end = std::hypot(b.x() - from.x(), b.y() - from.y());
-    for (double d = std::floor(begin / period) * period; d < end; d += period) {
-        const double s = std::max(d, begin), e = std::min(d + dash, end);
+    const double visible = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double phase = std::isfinite(begin) ? std::fmod(begin, period) : 0;
+    for (double d = -phase; d < visible; d += period) {
+        const double s = std::max(d, 0.0), e = std::min(d + dash, visible);
         if (e > s)
-            painter.drawLine(from + unit * s, from + unit * e);
+            painter.drawLine(a + unit * s, a + unit * e);
     }
 }
 

@@ -273,7 +273,10 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
     const auto windowAverage = [&](int i, int period) { return volumeAverage(bars, i, period); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &[period, colour] : {std::pair{5, white()}, std::pair{10, volumeMa10()}}) {
+    // Plain locals, not structured bindings: clang 14 cannot capture bindings in a lambda.
+    for (const auto &average : {std::pair{5, white()}, std::pair{10, volumeMa10()}}) {
+        const int period = average.first;
+        const QColor &colour = average.second;
         if (bars.size() < period)
             continue;
         const int first = std::max(f.start, period - 1);
@@ -310,7 +313,9 @@ void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &[line, colour] : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
+    for (const auto &series : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
+        const auto line = series.first;
+        const QColor &colour = series.second;
         strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
             if (const OptionalDouble &v = bars.at(i).B.*line)
                 return QPointF(f.x(i), f.macdY(*v));
