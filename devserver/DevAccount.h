@@ -13,5 +13,7 @@ struct DevAccount {
     qint64 yaoqin = 0; // 1: may invite
     int quota = 10;    // how many stocks may be subscribed
     QStringList codes; // subscribed, server form, in order
+    qint64 multiDevice = 0; // 1: may be logged in on several devices at once
+    QString createTime{};   // registration date as the server writes it
     qint64 inviteCount = 0; // registrations made with this account's invitation code
 };

@@ -6,20 +6,27 @@ DevAccounts DevAccounts::seeded()
 {
     DevAccounts accounts;
     accounts.add({QStringLiteral("13800000000"), QStringLiteral("123456"), QString(), 10001, QStringLiteral("缠论学员"),
-                  1, 10, {QStringLiteral("sh600519"), QStringLiteral("sz000001"), QStringLiteral("sh600000")}});
+                  1, 10, {QStringLiteral("sh600519"), QStringLiteral("sz000001"), QStringLiteral("sh600000")}, 1,
+                  QStringLiteral("2024-03-18")});
     accounts.add({QStringLiteral("13900000000"), QStringLiteral("123456"), QString(), 10002, QStringLiteral("新用户"),
-                  0, 3, {}});
+                  0, 3, {}, 0, QStringLiteral("2025-06-02")});
     return accounts;
 }
 
 QStringList DevAccounts::describe() const
 {
+    // The first ones are the logins to try; the rest fill the back office's table.
+    constexpr qsizetype shown = 2;
     QStringList out;
-    for (const DevAccount &a : m_accounts)
+    for (const DevAccount &a : m_accounts.mid(0, shown))
         out.append(QStringLiteral("user %1 / %2 (%3 stocks, quota %4)")
                        .arg(a.phone, a.password)
                        .arg(a.codes.size())
                        .arg(a.quota));
+    if (m_accounts.size() > shown)
+        out.append(QStringLiteral("user %1 … %2 / 123456 (%3 more, for the back office's table)")
+                       .arg(m_accounts[shown].phone, m_accounts.last().phone)
+                       .arg(m_accounts.size() - shown));
     return out;
 }
 

@@ -67,6 +67,22 @@ DevOperator *DevOperators::byAid(qint64 aid)
     return nullptr;
 }
 
+bool DevOperators::remove(qint64 aid)
+{
+    const qsizetype removed = m_operators.removeIf([aid](const DevOperator &op) { return op.aid == aid; });
+    m_tokens.removeIf([aid](const auto &it) { return it.value().aid == aid; });
+    m_bound.removeIf([aid](const auto &it) { return it.value() == aid; });
+    return removed > 0;
+}
+
+qint64 DevOperators::nextAid() const
+{
+    qint64 highest = 0;
+    for (const DevOperator &op : m_operators)
+        highest = std::max(highest, op.aid);
+    return highest + 1;
+}
+
 const DevOperator *DevOperators::byAccount(const QString &account) const
 {
     for (const DevOperator &op : m_operators)

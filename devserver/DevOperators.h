@@ -40,6 +40,10 @@ public:
     // Adds or replaces the operator of that aid.
     DevOperator &add(DevOperator op);
     DevOperator *byAid(qint64 aid);
+    // Removes the operator with its tokens and bindings; false when none has that aid.
+    bool remove(qint64 aid);
+    // The aid a new operator gets: one above the highest.
+    qint64 nextAid() const;
     const DevOperator *byAccount(const QString &account) const;
     const QList<DevOperator> &all() const { return m_operators; }
 

@@ -3,9 +3,12 @@
 #include "devserver/DevAccountSettings.h"
 #include "devserver/DevAdminGate.h"
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevManagers.h"
+#include "devserver/DevOnlineList.h"
 #include "devserver/DevRanking.h"
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
+#include "devserver/DevUserAdmin.h"
 
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
@@ -96,6 +99,10 @@ void DevServer::installDefaultHandlers()
     m_registration.install(*this);
     installAccountSettingsHandlers(*this);
     installRankingHandler(*this);
+    installManagerHandlers(*this);
+    // Last: the table's users fill up what the others seeded.
+    installUserAdminHandlers(*this);
+    installOnlineListHandler(*this);
 }
 
 QList<DevConnection *> DevServer::connections(const QString &path) const

@@ -43,6 +43,8 @@ public:
 
     // Replaces the handler of one DoAction; an empty function removes it.
     void setHandler(const QString &doAction, Handler handler);
+    // The handler of one DoAction; empty when none (tests wrap it).
+    Handler handler(const QString &doAction) const { return m_handlers.value(doAction); }
     // The handlers a running devserver answers with.
     void installDefaultHandlers();
     // Consulted before the handler of every request: a refusal text is

@@ -68,6 +68,16 @@ const DevSessions::Session *DevSessions::session(const DevConnection *control) c
     return it == m_sessions.constEnd() ? nullptr : &*it;
 }
 
+QList<DevSessions::Session> DevSessions::loggedIn() const
+{
+    QList<Session> out;
+    for (const Session &s : m_sessions)
+        if (!s.phone.isEmpty() && s.control && s.control->isOpen())
+            out.append(s);
+    std::sort(out.begin(), out.end(), [](const Session &a, const Session &b) { return a.loginAt < b.loginAt; });
+    return out;
+}
+
 QList<DevConnection *> DevSessions::controlsOf(const QString &phone) const
 {
     QList<DevConnection *> out;
@@ -142,7 +152,9 @@ void DevSessions::login(DevConnection &connection, const NetSocketMessage &reque
         answer(connection, request, false, QStringLiteral("密码错误"));
         return;
     }
-    sessionFor(connection).phone = account->phone;
+    Session &session = sessionFor(connection);
+    session.phone = account->phone;
+    session.loginAt = QDateTime::currentDateTime();
     QJsonObject reply = userBody(*account);
     reply.insert(QStringLiteral("reloadtoken"), account->token);
     answer(connection, request, true, reply, account->codes.join(QLatin1Char(',')));
@@ -155,7 +167,9 @@ void DevSessions::reLogin(DevConnection &connection, const NetSocketMessage &req
         answer(connection, request, false, QStringLiteral("登录已失效, 请重新登录"));
         return;
     }
-    sessionFor(connection).phone = account->phone;
+    Session &session = sessionFor(connection);
+    session.phone = account->phone;
+    session.loginAt = QDateTime::currentDateTime();
     answer(connection, request, true, userBody(*account), account->codes.join(QLatin1Char(',')));
 }
 

@@ -4,6 +4,7 @@
 #include "devserver/ChartSeriesBook.h"
 #include "devserver/DevAccounts.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,7 @@ public:
         QPointer<DevConnection> control;
         QString phone; // empty: not logged in
         QString focus; // the focused stock as the client sent it; empty: none
+        QDateTime loginAt; // the last login or re-login on this connection
     };
 
     explicit DevSessions(QObject *parent = nullptr);
@@ -41,6 +43,8 @@ public:
     void setIncrementInterval(int ms);
 
     const Session *session(const DevConnection *control) const;
+    // The sessions of open control connections with a logged-in user, oldest first.
+    QList<Session> loggedIn() const;
     // The open control connections of a user, oldest first.
     QList<DevConnection *> controlsOf(const QString &phone) const;
     // The phone of the user signed in on this control connection; empty: none.

@@ -4,15 +4,17 @@
 #include "core/app/Router.h"
 #include "core/base/AppError.h"
 #include "core/base/Spawn.h"
-#include "core/link/ImageCaptcha.h"
 #include "core/link/SocketService.h"
 #include "core/session/OperatorSession.h"
 #include "core/ui/CaptchaBox.h"
+#include "core/ui/CaptchaRow.h"
 #include "core/ui/CenteredFormBox.h"
 #include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/PasswordToggle.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 
@@ -32,14 +34,6 @@ constexpr int appBarHeight = 56;
 constexpr int sidePadding = 20;
 constexpr int fieldIconSize = 20;
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
-
 void addLeadingIcon(QLineEdit *field, LineIcon icon)
 {
     field->addAction(lineIcon(icon, Theme::textSecondary, fieldIconSize), QLineEdit::LeadingPosition);
@@ -57,11 +51,7 @@ AdminLoginScreen::AdminLoginScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(new CenteredFormBox(buildForm()));
 
     auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    setScrollContent(scroll, content);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +113,11 @@ QWidget *AdminLoginScreen::buildForm()
     column->addWidget(password);
     column->addSpacing(16);
 
-    column->addWidget(buildCaptchaBlock());
+    m_captchaRow = new CaptchaRow(QFont::Normal, form);
+    m_captchaBox = m_captchaRow->box();
+    m_captcha = m_captchaRow->answerField();
+    connect(m_captchaBox, &CaptchaBox::clicked, this, [this] { spawn(loadCaptcha(), QStringLiteral("[admin] captcha: ")); });
+    column->addWidget(m_captchaRow);
     column->addSpacing(24);
 
     m_loginButton = new PrimaryButton(QStringLiteral("登录"), [this] {
@@ -134,29 +128,6 @@ QWidget *AdminLoginScreen::buildForm()
     return form;
 }
 
-QWidget *AdminLoginScreen::buildCaptchaBlock()
-{
-    auto *block = new QWidget;
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(plainLabel(QStringLiteral("图形验证码"), Theme::font(13), Theme::textSecondary, block));
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_captchaBox = new CaptchaBox(block);
-    connect(m_captchaBox, &CaptchaBox::clicked, this, [this] { spawn(loadCaptcha(), QStringLiteral("[admin] captcha: ")); });
-    row->addWidget(m_captchaBox);
-    m_captcha = new QLineEdit(block);
-    m_captcha->setPlaceholderText(QStringLiteral("输入验证码"));
-    m_captcha->setMaxLength(4);
-    m_captcha->setFont(Theme::font(Theme::TextRole::bodyLarge));
-    m_captcha->setMinimumHeight(CaptchaBox::boxHeight);
-    row->addWidget(m_captcha, 1);
-    column->addLayout(row);
-    return block;
-}
-
 void AdminLoginScreen::setLoading(bool loading)
 {
     m_loading = loading;
@@ -165,16 +136,8 @@ void AdminLoginScreen::setLoading(bool loading)
 
 QCoro::Task<> AdminLoginScreen::loadCaptcha()
 {
-    QPointer<AdminLoginScreen> self(this);
-    SocketService &socket = AppContext::instance().get<SocketService>();
     try {
-        if (!socket.connected())
-            co_await socket.ensureConnected();
-        if (!self)
-            co_return;
-        const QString image = co_await getImageCode(socket);
-        if (self)
-            m_captchaBox->setImageBase64(image);
+        co_await m_captchaRow->load(AppContext::instance().get<SocketService>());
     } catch (const std::exception &) {
         // The picture shown stays; a tap on the box tries again.
     }

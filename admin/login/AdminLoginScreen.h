@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CaptchaBox;
+class CaptchaRow;
 class PasswordToggle;
 class PrimaryButton;
 class QLineEdit;
@@ -35,7 +36,6 @@ public:
 private:
     QWidget *buildAppBar();
     QWidget *buildForm();
-    QWidget *buildCaptchaBlock();
     void setLoading(bool loading);
 
     QToolButton *m_back = nullptr;
@@ -43,6 +43,7 @@ private:
     QLineEdit *m_password = nullptr;
     QLineEdit *m_captcha = nullptr;
     PasswordToggle *m_toggle = nullptr;
+    CaptchaRow *m_captchaRow = nullptr;
     CaptchaBox *m_captchaBox = nullptr;
     PrimaryButton *m_loginButton = nullptr;
     bool m_loading = false;

@@ -1,5 +1,9 @@
 #include "admin/shell/AdminModulePages.h"
 
+#include "admin/managers/ManagerAccountsPage.h"
+#include "admin/online/OnlineUsersPage.h"
+#include "admin/users/UserManagementPage.h"
+
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -11,7 +15,11 @@ using PageFactory = std::function<QWidget *()>;
 // Module id -> its page.
 const QHash<QString, PageFactory> &pageFactories()
 {
-    static const QHash<QString, PageFactory> factories{};
+    static const QHash<QString, PageFactory> factories{
+        {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
+        {QStringLiteral("5"), [] { return new UserManagementPage; }},
+        {QStringLiteral("6"), [] { return new ManagerAccountsPage; }},
+    };
     return factories;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/AppError.h"
+#include "core/base/OrderedJson.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,6 +20,15 @@ namespace jsonField {
 }
 
 inline bool isMissing(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
+
+// A value used in its text form: a text as it stands, another value as its
+// compact JSON (the number 6 gives "6"), absent or null the empty text.
+inline QString textForm(const QJsonValue &v)
+{
+    if (isMissing(v))
+        return {};
+    return v.isString() ? v.toString() : QString::fromUtf8(json::write(v));
+}
 
 // Of two spellings of one key, the first that holds a value (the second when neither does).
 inline QLatin1StringView presentKey(const QJsonObject &o, QLatin1StringView first, QLatin1StringView second)

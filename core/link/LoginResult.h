@@ -1,17 +1,14 @@
 #pragma once
 
+#include "core/link/ReLoginRecord.h"
+
 #include <QJsonObject>
 #include <QString>
-#include <optional>
 
-// What a successful login reply tells about the user.
-struct LoginResult {
-    qint64 count = 0;   // the subscription quota
-    QString token;      // "reloadtoken": the token for later re-logins
-    std::optional<QString> phone;
-    std::optional<qint64> personId;
-    std::optional<QString> account;
-    qint64 yaoqin = 0;
+// What a successful login reply tells about the user: the fields a re-login
+// reply carries, and the token for later re-logins.
+struct LoginResult : ReLoginRecord {
+    QString token; // "reloadtoken"
 
     // Throws AppError when a key holds a value of the wrong JSON type.
     static LoginResult fromBody(const QJsonObject &body);

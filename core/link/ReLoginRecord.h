@@ -6,7 +6,7 @@
 
 // What a successful automatic re-login reply tells about the user (it carries no token).
 struct ReLoginRecord {
-    qint64 count = 0;
+    qint64 count = 0; // the subscription quota
     std::optional<QString> phone;
     std::optional<qint64> personId;
     std::optional<QString> account;

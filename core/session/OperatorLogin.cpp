@@ -5,17 +5,6 @@
 #include "core/base/OrderedJson.h"
 #include "core/link/SocketService.h"
 
-namespace {
-
-QString textForm(const QJsonValue &value)
-{
-    if (jsonField::isMissing(value))
-        return {};
-    return value.isString() ? value.toString() : QString::fromUtf8(json::write(value));
-}
-
-} // namespace
-
 QCoro::Task<QJsonObject> adminLogin(SocketService &socket, QString account, QString password, QString imageCode)
 {
     if (!socket.connected())
@@ -40,8 +29,8 @@ OperatorInfo operatorFromLoginReply(const QString &account, const QJsonObject &r
 {
     OperatorInfo info;
     info.account = account;
-    info.qx = textForm(reply.value(QLatin1String("qx")));
+    info.qx = jsonField::textForm(reply.value(QLatin1String("qx")));
     info.aid = jsonField::readInteger(reply, QLatin1StringView("aid"));
-    info.token = textForm(reply.value(QLatin1String("token")));
+    info.token = jsonField::textForm(reply.value(QLatin1String("token")));
     return info;
 }

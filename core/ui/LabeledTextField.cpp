@@ -1,15 +1,14 @@
 #include "core/ui/LabeledTextField.h"
 
+#include "core/ui/FieldEnd.h"
 #include "core/ui/Theme.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int labelPixelSize = 13;
 constexpr int labelGap = 8;
-constexpr int trailingGap = 8;
 } // namespace
 
 LabeledTextField::LabeledTextField(const Options &options, QWidget *parent)
@@ -25,11 +24,7 @@ LabeledTextField::LabeledTextField(const Options &options, QWidget *parent)
     m_field->setFont(Theme::font(Theme::TextRole::bodyLarge));
 
     if (m_trailing) {
-        auto *inside = new QHBoxLayout(m_field);
-        inside->setContentsMargins(0, 0, trailingGap, 0);
-        inside->addStretch();
-        inside->addWidget(m_trailing);
-        m_field->setTextMargins(0, 0, m_trailing->sizeHint().width() + trailingGap, 0);
+        placeAtFieldEnd(m_field, m_trailing);
         m_field->setMinimumHeight(m_trailing->sizeHint().height() + 4);
     }
 

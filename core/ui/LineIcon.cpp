@@ -234,6 +234,11 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(5, 9), QPointF(19, 9));
         p.drawLine(QPointF(5, 15), QPointF(19, 15));
         break;
+    case LineIcon::errorRing:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        p.drawPoint(QPointF(12, 16.5));
+        break;
     case LineIcon::flame: {
         QPainterPath path;
         path.moveTo(12, 2.5);
@@ -255,6 +260,14 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawArc(QRectF(7, 4.5, 5, 5), 0, 270 * 16);
         p.drawArc(QRectF(12, 4.5, 5, 5), -90 * 16, 270 * 16);
         break;
+    case LineIcon::history: {
+        p.drawArc(QRectF(4, 3.5, 17, 17), 160 * 16, -320 * 16);
+        p.drawPolyline(QPolygonF({QPointF(12.5, 7.5), QPointF(12.5, 12), QPointF(15.5, 14)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({QPointF(1.5, 11), QPointF(7, 11), QPointF(4.2, 15)}));
+        break;
+    }
     case LineIcon::image:
         pictureFrame(p);
         p.drawPolyline(QPolygonF({QPointF(3.5, 17), QPointF(9, 12.5), QPointF(13, 16), QPointF(16, 13.5), QPointF(20.5, 17.5)}));

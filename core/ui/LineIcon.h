@@ -32,8 +32,10 @@ enum class LineIcon {
     copy,
     desktop,
     dragHandle,
+    errorRing, // an exclamation mark in a ring
     flame,
     gift,
+    history, // a clock face with an arrow running back round it
     help,     // a question mark in a ring
     image,    // a framed picture: a sun over hills
     info,     // an "i" in a ring

@@ -60,3 +60,23 @@ void OverlayDialog::open()
 {
     ModalCard::open(m_buttons.isEmpty() ? nullptr : m_buttons.last());
 }
+
+QPushButton *OverlayDialog::addStayingButton(const QString &label, std::function<void()> action)
+{
+    QPushButton *button = addButton(label);
+    disconnect(button, &QPushButton::clicked, this, nullptr);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        if (!isClosed() && action)
+            action();
+    });
+    return button;
+}
+
+void OverlayDialog::setContent(QWidget *content)
+{
+    auto *column = qobject_cast<QVBoxLayout *>(card()->layout());
+    if (!column || !content)
+        return;
+    column->insertWidget(column->indexOf(m_text) + 1, content);
+    m_text->setVisible(!m_text->text().isEmpty());
+}

@@ -19,6 +19,12 @@ public:
 
     // Pressing the button closes the dialog, then runs the action.
     QPushButton *addButton(const QString &label, std::function<void()> action = {});
+    // Pressing this one runs the action and leaves the dialog open (a form's
+    // save that closes it only when it succeeds).
+    QPushButton *addStayingButton(const QString &label, std::function<void()> action);
+    // Puts a widget of the dialog's own under the text (hidden when empty),
+    // above the buttons; the dialog takes it over.
+    void setContent(QWidget *content);
 
     void open();
 

@@ -10,12 +10,15 @@
 #include "core/session/UserSession.h"
 #include "core/ui/BottomSheet.h"
 #include "core/ui/ConfirmDialog.h"
+#include "core/ui/FieldEnd.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/PasswordToggle.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "screens/register/SmsCodeButton.h"
+#include "screens/register/SmsCodeRow.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -37,15 +40,6 @@ AppContext &context()
     return AppContext::instance();
 }
 
-QLabel *plainLabel(const QString &text, int pixelSize, const QColor &colour, QWidget *parent,
-                   QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(pixelSize, weight), colour);
-    return label;
-}
-
 QLineEdit *inputField(const QString &hint, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
@@ -63,11 +57,7 @@ QLineEdit *passwordField(const QString &hint, QWidget *parent)
     field->setMaxLength(100);
     auto *toggle = new PasswordToggle(field);
     toggle->attach(field);
-    auto *inside = new QHBoxLayout(field);
-    inside->setContentsMargins(0, 0, 8, 0);
-    inside->addStretch();
-    inside->addWidget(toggle);
-    field->setTextMargins(0, 0, toggle->sizeHint().width() + 8, 0);
+    placeAtFieldEnd(field, toggle);
     return field;
 }
 
@@ -123,7 +113,7 @@ QWidget *AccountSettingsPanel::buildHeader()
     column->setSpacing(12);
 
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(plainLabel(QStringLiteral("账号设置"), 18, Theme::onAccent, header, QFont::DemiBold), 1);
+    titleRow->addWidget(plainLabel(QStringLiteral("账号设置"), Theme::font(18, QFont::DemiBold), Theme::onAccent, header), 1);
     auto *close = m_close = new QToolButton(header);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setToolTip(QStringLiteral("关闭"));
@@ -162,7 +152,7 @@ QWidget *AccountSettingsPanel::buildNicknameTab()
 {
     auto *tab = new QWidget(this);
     QVBoxLayout *column = tabColumn(tab);
-    m_currentNickname = plainLabel(QString(), 14, Theme::textSecondary, tab);
+    m_currentNickname = plainLabel(QString(), Theme::font(14), Theme::textSecondary, tab);
     m_currentNickname->setObjectName(QStringLiteral("currentNickname"));
     column->addWidget(m_currentNickname);
     m_nickname = inputField(QStringLiteral("请输入新昵称"), tab);
@@ -179,21 +169,15 @@ QWidget *AccountSettingsPanel::buildPasswordTab()
 {
     auto *tab = new QWidget(this);
     QVBoxLayout *column = tabColumn(tab);
-    m_phoneLine = plainLabel(QString(), 14, Theme::textSecondary, tab);
+    m_phoneLine = plainLabel(QString(), Theme::font(14), Theme::textSecondary, tab);
     m_phoneLine->setObjectName(QStringLiteral("phoneLine"));
     column->addWidget(m_phoneLine);
 
-    auto *codeRow = new QHBoxLayout;
-    codeRow->setSpacing(12);
-    m_smsCode = inputField(QStringLiteral("短信验证码"), tab);
-    m_smsCode->setObjectName(QStringLiteral("smsCodeField"));
-    m_smsCode->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_smsCode->setMaxLength(6);
-    codeRow->addWidget(m_smsCode, 1);
-    m_smsButton = new SmsCodeButton(QStringLiteral("发送验证码"), tab);
+    auto *codeRow = new SmsCodeRow(QStringLiteral("短信验证码"), QStringLiteral("发送验证码"), tab);
+    m_smsCode = codeRow->field();
+    m_smsButton = codeRow->button();
     connect(m_smsButton, &QPushButton::clicked, this, [this] { spawn(sendCode(), tag + QStringLiteral("sms: ")); });
-    codeRow->addWidget(m_smsButton);
-    column->addLayout(codeRow);
+    column->addWidget(codeRow);
 
     m_newPassword = passwordField(QStringLiteral("新密码（至少6位）"), tab);
     m_newPassword->setObjectName(QStringLiteral("newPasswordField"));
@@ -215,8 +199,8 @@ QWidget *AccountSettingsPanel::buildDeleteTab()
     QVBoxLayout *column = tabColumn(tab);
     column->addSpacing(8);
     column->addWidget(lineIconLabel(LineIcon::warning, Theme::error, 56, tab), 0, Qt::AlignHCenter);
-    column->addWidget(plainLabel(QStringLiteral("注销账号"), 18, Theme::onAccent, tab, QFont::DemiBold), 0, Qt::AlignHCenter);
-    QLabel *warning = plainLabel(QStringLiteral("注销后您的账号将无法恢复\n手机号、密码等数据将被清除"), 14, Theme::textSecondary, tab);
+    column->addWidget(plainLabel(QStringLiteral("注销账号"), Theme::font(18, QFont::DemiBold), Theme::onAccent, tab), 0, Qt::AlignHCenter);
+    QLabel *warning = plainLabel(QStringLiteral("注销后您的账号将无法恢复\n手机号、密码等数据将被清除"), Theme::font(14), Theme::textSecondary, tab);
     warning->setAlignment(Qt::AlignHCenter);
     column->addWidget(warning, 0, Qt::AlignHCenter);
     m_delete = new PrimaryButton(QStringLiteral("确认注销账号"), [this] { spawn(deleteAccount(), tag + QStringLiteral("delete: ")); });

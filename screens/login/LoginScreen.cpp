@@ -3,19 +3,22 @@
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
 #include "core/ui/CenteredFormBox.h"
-#include "core/link/ImageCaptcha.h"
 #include "core/ui/LabeledTextField.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/app/Router.h"
 #include "core/link/SocketService.h"
 #include "core/base/Spawn.h"
 #include "core/storage/StorageService.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/session/UserSession.h"
 #include "core/ui/CaptchaBox.h"
+#include "core/ui/CaptchaRow.h"
 #include "core/ui/PasswordToggle.h"
 #include "core/base/PhoneNumber.h"
+#include "screens/login/AccountFields.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -39,15 +42,6 @@ QVBoxLayout *tightColumn(QWidget *owner, int spacing)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     return column;
-}
-
-QLabel *plainLabel(const QString &text, int pixelSize, const QColor &colour, QWidget *parent,
-                   QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(pixelSize, weight), colour);
-    return label;
 }
 
 QPushButton *textButton(const QString &text, int pixelSize, const QColor &colour, QWidget *parent,
@@ -95,11 +89,7 @@ LoginScreen::LoginScreen(LoginAction login, QWidget *parent) : QWidget(parent), 
     column->addWidget(new CenteredFormBox(buildForm()));
 
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    setScrollContent(scroll, content);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -117,28 +107,23 @@ QWidget *LoginScreen::buildForm()
     column->addWidget(buildLogoHeader());
     column->addSpacing(40);
 
-    auto *phone = new LabeledTextField({.label = QStringLiteral("手机号"),
-                                        .hint = QStringLiteral("输入11位手机号"),
-                                        .keyboard = Qt::ImhDigitsOnly,
-                                        .maxLength = 11},
-                                       form);
+    LabeledTextField *phone = newPhoneField(form);
     m_phone = phone->field();
     column->addWidget(phone);
     column->addSpacing(16);
 
-    m_toggle = new PasswordToggle;
-    auto *password = new LabeledTextField({.label = QStringLiteral("密码"),
-                                           .hint = QStringLiteral("请输入密码"),
-                                           .obscure = true,
-                                           .maxLength = 100,
-                                           .trailing = m_toggle},
-                                          form);
+    LabeledTextField *password = newPasswordField(QStringLiteral("密码"), QStringLiteral("请输入密码"), form);
     m_password = password->field();
-    m_toggle->attach(m_password);
+    m_toggle = static_cast<PasswordToggle *>(password->trailing());
     column->addWidget(password);
     column->addSpacing(16);
 
-    column->addWidget(buildCaptchaBlock());
+    m_captchaRow = new CaptchaRow(QFont::Medium, form);
+    m_captchaBox = m_captchaRow->box();
+    m_captcha = m_captchaRow->answerField();
+    connect(m_captchaBox, &CaptchaBox::clicked, this,
+            [this] { spawn(loadLoginCaptcha(), QStringLiteral("[login] captcha: ")); });
+    column->addWidget(m_captchaRow);
     column->addSpacing(24);
 
     m_loginButton = new PrimaryButton(QStringLiteral("登录"), [this] {
@@ -176,34 +161,12 @@ QWidget *LoginScreen::buildLogoHeader()
     logo->setGraphicsEffect(shadow);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    column->addWidget(plainLabel(QStringLiteral("Lumeron"), 28, Theme::onAccent, header, QFont::Bold), 0,
+    column->addWidget(plainLabel(QStringLiteral("Lumeron"), Theme::font(28, QFont::Bold), Theme::onAccent, header), 0,
                       Qt::AlignHCenter);
     column->addSpacing(4);
-    column->addWidget(plainLabel(QStringLiteral("专业缠论技术分析平台"), 13, Theme::textSecondary, header), 0,
+    column->addWidget(plainLabel(QStringLiteral("专业缠论技术分析平台"), Theme::font(13), Theme::textSecondary, header), 0,
                       Qt::AlignHCenter);
     return header;
-}
-
-QWidget *LoginScreen::buildCaptchaBlock()
-{
-    auto *block = new QWidget;
-    auto *column = tightColumn(block, 8);
-    column->addWidget(plainLabel(QStringLiteral("图形验证码"), 13, Theme::textSecondary, block, QFont::Medium));
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_captchaBox = new CaptchaBox(block);
-    connect(m_captchaBox, &CaptchaBox::clicked, this,
-            [this] { spawn(loadLoginCaptcha(), QStringLiteral("[login] captcha: ")); });
-    row->addWidget(m_captchaBox);
-    m_captcha = new QLineEdit(block);
-    m_captcha->setPlaceholderText(QStringLiteral("输入验证码"));
-    m_captcha->setMaxLength(4);
-    m_captcha->setFont(Theme::font(Theme::TextRole::bodyLarge));
-    m_captcha->setMinimumHeight(CaptchaBox::boxHeight);
-    row->addWidget(m_captcha, 1);
-    column->addLayout(row);
-    return block;
 }
 
 QWidget *LoginScreen::buildAccountLinks()
@@ -231,12 +194,12 @@ QWidget *LoginScreen::buildFooter()
     auto *consent = new QHBoxLayout;
     consent->setSpacing(0);
     consent->addStretch();
-    consent->addWidget(plainLabel(QStringLiteral("登录即代表您同意"), 12, Theme::textDim, footer));
+    consent->addWidget(plainLabel(QStringLiteral("登录即代表您同意"), Theme::font(12), Theme::textDim, footer));
     auto *agreement = textButton(QStringLiteral("《服务协议》"), 12, Theme::accent, footer, false, true);
     agreement->setObjectName(QStringLiteral("agreementLink"));
     connect(agreement, &QPushButton::clicked, this, [this] { open(QStringLiteral("/agreement")); });
     consent->addWidget(agreement);
-    consent->addWidget(plainLabel(QStringLiteral("与"), 12, Theme::textDim, footer));
+    consent->addWidget(plainLabel(QStringLiteral("与"), Theme::font(12), Theme::textDim, footer));
     auto *privacy = textButton(QStringLiteral("《隐私政策》"), 12, Theme::accent, footer, false, true);
     privacy->setObjectName(QStringLiteral("privacyLink"));
     connect(privacy, &QPushButton::clicked, this, [this] { open(QStringLiteral("/privacy")); });
@@ -244,7 +207,7 @@ QWidget *LoginScreen::buildFooter()
     consent->addStretch();
     column->addLayout(consent);
 
-    auto *version = plainLabel(QStringLiteral("版本 v" LUMERON_VERSION), 12, Theme::textDim, footer);
+    auto *version = plainLabel(QStringLiteral("版本 v" LUMERON_VERSION), Theme::font(12), Theme::textDim, footer);
     version->setObjectName(QStringLiteral("versionLine"));
     column->addWidget(version, 0, Qt::AlignHCenter);
     return footer;
@@ -264,18 +227,10 @@ void LoginScreen::setLoading(bool loading)
 QCoro::Task<> LoginScreen::loadLoginCaptcha()
 {
     QPointer<LoginScreen> self(this);
-    SocketService &socket = AppContext::instance().get<SocketService>();
     try {
-        if (!socket.connected())
-            co_await socket.ensureConnected();
-        if (!self)
-            co_return;
-        const QString image = co_await getImageCode(socket);
-        if (!self)
-            co_return;
-        m_captchaImage = image;
-        m_captchaGeneration = socket.generation();
-        m_captchaBox->setImageBase64(image);
+        const std::optional<qint64> generation = co_await m_captchaRow->load(AppContext::instance().get<SocketService>());
+        if (self && generation)
+            m_captchaGeneration = generation;
     } catch (const std::exception &e) {
         showToast(self.data(), QStringLiteral("获取验证码失败: ") + errorText(e));
     }

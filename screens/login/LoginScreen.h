@@ -6,6 +6,7 @@
 #include <optional>
 
 class CaptchaBox;
+class CaptchaRow;
 class QLineEdit;
 class PasswordToggle;
 class PrimaryButton;
@@ -37,7 +38,6 @@ public:
 private:
     QWidget *buildForm();
     QWidget *buildLogoHeader();
-    QWidget *buildCaptchaBlock();
     QWidget *buildAccountLinks();
     QWidget *buildFooter();
     void setLoading(bool loading);
@@ -48,12 +48,12 @@ private:
     QLineEdit *m_password = nullptr;
     QLineEdit *m_captcha = nullptr;
     PasswordToggle *m_toggle = nullptr;
+    CaptchaRow *m_captchaRow = nullptr;
     CaptchaBox *m_captchaBox = nullptr;
     PrimaryButton *m_loginButton = nullptr;
 
     bool m_loading = false;
     // From the first press until the attempt ends, also while waiting for the link.
     bool m_submitting = false;
-    std::optional<QString> m_captchaImage;
     std::optional<qint64> m_captchaGeneration;
 };

@@ -1,6 +1,7 @@
 #include "screens/ranking/RankingRow.h"
 
 #include "core/ui/LineIcon.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -13,14 +14,6 @@ namespace {
 constexpr int badgeSize = 28;
 constexpr int avatarSize = 36;
 constexpr int radius = 12;
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
 
 // The rank in a round badge: white on the medal for 1 to 3, grey on the card after them.
 class RankBadge : public QWidget {

@@ -8,8 +8,10 @@
 #include "core/session/UserSession.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/PageAppBar.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/PullToRefresh.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/ui/WidgetSnapshot.h"
@@ -34,14 +36,6 @@ namespace {
 constexpr int padding = 16;
 const QColor gold{0xFF, 0xD7, 0x00};
 const QString tag = QStringLiteral("[ranking] ");
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
 
 // A rounded card of the theme's card colour around its layout.
 class Card : public QWidget {
@@ -95,12 +89,8 @@ RankingScreen::RankingScreen(QWidget *parent)
     m_rowsColumn->setSpacing(10);
     column->addLayout(m_rowsColumn);
     column->addStretch();
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
+    setScrollContent(m_list, content);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setWidget(content);
-    m_list->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     m_body->addWidget(m_list);
     auto *pull = new PullToRefresh(m_list);
     connect(pull, &PullToRefresh::pulled, this, [this] {

@@ -6,21 +6,21 @@
 #include "core/ui/LabeledTextField.h"
 #include "core/ui/LinkButton.h"
 #include "core/ui/PageAppBar.h"
-#include "core/ui/PasswordToggle.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
+#include "screens/login/AccountFields.h"
 #include "screens/register/SmsCodeButton.h"
+#include "screens/register/SmsCodeRow.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int sidePadding = 20;
-constexpr int maxPasswordLength = 100;
-constexpr int smsCodeLength = 6;
 } // namespace
 
 SmsFormScreen::SmsFormScreen(const QString &title, QWidget *parent)
@@ -37,12 +37,8 @@ SmsFormScreen::SmsFormScreen(const QString &title, QWidget *parent)
     padded->addStretch();
 
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    setScrollContent(scroll, content);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,11 +56,7 @@ void SmsFormScreen::addField(QWidget *field, int gapAbove)
 
 void SmsFormScreen::addPhoneField()
 {
-    auto *phone = new LabeledTextField({.label = QStringLiteral("手机号"),
-                                        .hint = QStringLiteral("输入11位手机号"),
-                                        .keyboard = Qt::ImhDigitsOnly,
-                                        .maxLength = 11},
-                                       m_form);
+    LabeledTextField *phone = newPhoneField(m_form);
     m_phone = phone->field();
     m_phone->setObjectName(QStringLiteral("phoneField"));
     addField(phone);
@@ -72,10 +64,7 @@ void SmsFormScreen::addPhoneField()
 
 QLineEdit *SmsFormScreen::addPasswordField(const QString &label, const QString &hint)
 {
-    auto *toggle = new PasswordToggle;
-    auto *field = new LabeledTextField(
-        {.label = label, .hint = hint, .obscure = true, .maxLength = maxPasswordLength, .trailing = toggle}, m_form);
-    toggle->attach(field->field());
+    LabeledTextField *field = newPasswordField(label, hint, m_form);
     addField(field);
     return field->field();
 }
@@ -86,25 +75,13 @@ void SmsFormScreen::addSmsCodeRow()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *label = new QLabel(QStringLiteral("短信验证码"), block);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, Theme::font(13, QFont::Medium), Theme::textSecondary);
-    column->addWidget(label);
+    column->addWidget(plainLabel(QStringLiteral("短信验证码"), Theme::font(13, QFont::Medium), Theme::textSecondary, block));
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_smsCode = new QLineEdit(block);
-    m_smsCode->setObjectName(QStringLiteral("smsCodeField"));
-    m_smsCode->setPlaceholderText(QStringLiteral("验证码"));
-    m_smsCode->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_smsCode->setMaxLength(smsCodeLength);
-    m_smsCode->setFont(Theme::font(Theme::TextRole::bodyLarge));
-    m_smsCode->setMinimumHeight(SmsCodeButton::buttonHeight);
-    row->addWidget(m_smsCode, 1);
-    m_smsButton = new SmsCodeButton(QStringLiteral("获取验证码"), block);
+    auto *row = new SmsCodeRow(QStringLiteral("验证码"), QStringLiteral("获取验证码"), block);
+    m_smsCode = row->field();
+    m_smsButton = row->button();
     connect(m_smsButton, &QPushButton::clicked, this, [this] { spawn(requestSmsCode(), QStringLiteral("[register] sms: ")); });
-    row->addWidget(m_smsButton);
-    column->addLayout(row);
+    column->addWidget(row);
     addField(block);
 }
 
@@ -122,10 +99,7 @@ void SmsFormScreen::addBackLine(const QString &question)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addStretch();
-    auto *text = new QLabel(question, line);
-    text->setTextFormat(Qt::PlainText);
-    Theme::applyText(text, Theme::font(14), Theme::textSecondary);
-    row->addWidget(text);
+    row->addWidget(plainLabel(question, Theme::font(14), Theme::textSecondary, line));
     auto *link = new LinkButton(QStringLiteral("去登录"), 14, line);
     link->setObjectName(QStringLiteral("backToLoginLink"));
     connect(link, &QPushButton::clicked, this, [this] { goBackFrom(this); });

@@ -1,6 +1,8 @@
 #include "screens/texts/LegalTextPage.h"
 
 #include "core/ui/PageAppBar.h"
+#include "core/ui/PlainLabel.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
@@ -41,12 +43,8 @@ LegalTextPage::LegalTextPage(const LegalText &text, QWidget *parent)
     column->addStretch();
 
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    setScrollContent(scroll, content);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,11 +56,9 @@ LegalTextPage::LegalTextPage(const LegalText &text, QWidget *parent)
 QLabel *LegalTextPage::addLabel(const QString &text, int pixelSize, const QColor &colour, QFont::Weight weight,
                                 QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, Theme::font(pixelSize, weight), colour, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    Theme::applyText(label, Theme::font(pixelSize, weight), colour);
     m_labels.append(label);
     return label;
 }

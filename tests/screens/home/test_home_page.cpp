@@ -677,10 +677,12 @@ private slots:
         LogCapture log;
         auto page = std::make_unique<HomePage>();
         page->show();
-        QVERIFY(waitUntil([&] { return page->syncAttempts() == 1; }));
+        // At least one attempt (a loaded machine can pass a 10 ms retry between two looks).
+        QVERIFY(waitUntil([&] { return page->syncAttempts() >= 1; }));
+        const int attempts = page->syncAttempts();
         page.reset();
         QTest::qWait(60);
-        QCOMPARE(log.count("[index] lastServerCodes 为空"), 1);
+        QCOMPARE(log.count("[index] lastServerCodes 为空"), attempts);
     }
 
     void maskPhone_data()

@@ -1,0 +1,64 @@
+#include "admin/common/AdminWidgets.h"
+
+#include "core/ui/Theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace adminUi {
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    Theme::applyText(label, font, colour);
+    return label;
+}
+
+QPushButton *textButton(const QString &text, QWidget *parent, const QColor &colour)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(13, QFont::Medium));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }"
+                                         "QPushButton:disabled { color: %2; }")
+                              .arg((colour.isValid() ? colour : Theme::accent).name(), Theme::textDim.name()));
+    return button;
+}
+
+QPushButton *iconButton(LineIcon icon, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(lineIcon(icon, Theme::onAccent, 18), text, parent);
+    button->setIconSize(QSize(18, 18));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(lineIcon(icon, Theme::onAccent, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QString tableStyleSheet()
+{
+    return QStringLiteral("QTableView { background-color: transparent; color: white; border: none; }"
+                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
+                          "QHeaderView { background-color: %3; border: none; }"
+                          "QHeaderView::section { background-color: %3; color: %2; border: none;"
+                          " border-bottom: 1px solid %1; padding-left: 8px; }"
+                          "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                          "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(Theme::divider.name(), Theme::textSecondary.name(), Theme::background.name());
+}
+
+} // namespace adminUi
