@@ -33,6 +33,15 @@ void DevConnection::push(const NetSocketMessage &message, const PacketFormat &fo
 {
     if (!isOpen())
         return;
+    if (message.ClientRequestID && m_server->faults().deliver(*this, message, format))
+        return;
+    pushUnfaulted(message, format);
+}
+
+void DevConnection::pushUnfaulted(const NetSocketMessage &message, const PacketFormat &format)
+{
+    if (!isOpen())
+        return;
     m_sentActions.append(message.DoAction);
     for (const QByteArray &packet : PacketWriter::packets(m_nextMessageId++, message, format))
         sendRaw(packet);

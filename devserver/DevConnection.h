@@ -27,8 +27,13 @@ public:
     const QStringList &sentActions() const { return m_sentActions; }
 
     // Sends an envelope in the server's packet format (the server's or the given one).
+    // A reply goes through the server's injected faults.
     void push(const NetSocketMessage &message);
     void push(const NetSocketMessage &message, const PacketFormat &format);
+    // Sends it as it is, past any fault.
+    void pushUnfaulted(const NetSocketMessage &message, const PacketFormat &format);
+    // The message id the next envelope will carry.
+    qint32 nextMessageId() { return m_nextMessageId++; }
     // Answers a request: same DoAction and ClientRequestID.
     void reply(const NetSocketMessage &request, bool success, std::optional<QJsonValue> body = std::nullopt);
     // Bytes as they stand, for packets a test builds itself.

@@ -128,6 +128,16 @@ DevConnection *DevServer::lastConnection(const QString &path) const
     return list.isEmpty() ? nullptr : list.last();
 }
 
+void DevServer::forgetClosedConnections()
+{
+    m_connections.removeIf([](DevConnection *c) {
+        if (c->isOpen())
+            return false;
+        c->deleteLater();
+        return true;
+    });
+}
+
 QList<NetSocketMessage> DevServer::receivedRequests(const QString &path, const QString &action) const
 {
     QList<NetSocketMessage> out;

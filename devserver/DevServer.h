@@ -4,6 +4,7 @@
 #include "devserver/DevAiAnalysis.h"
 #include "devserver/DevBroadcasts.h"
 #include "devserver/DevConnection.h"
+#include "devserver/DevFaults.h"
 #include "devserver/DevMessages.h"
 #include "devserver/DevObjectStorage.h"
 #include "devserver/DevRegistration.h"
@@ -72,6 +73,8 @@ public:
     void setOpenSuccessOnData(bool on) { m_openSuccessData = on; }
 
     DevSessions &sessions() { return m_sessions; }
+    // Faults injected into the replies (none at first).
+    DevFaults &faults() { return m_faults; }
     // SMS codes, "Reg" and the invitation rule.
     DevRegistration &registration() { return m_registration; }
     DevOperators &operators() { return m_operators; }
@@ -90,6 +93,8 @@ public:
     // Every connection so far, open or closed, oldest first; optionally of one path only.
     QList<DevConnection *> connections(const QString &path = QString()) const;
     DevConnection *lastConnection(const QString &path = QString()) const;
+    // Deletes the connections that have closed, for runs that go on for hours.
+    void forgetClosedConnections();
     // What the client sent with this DoAction over every connection of the path, oldest first.
     QList<NetSocketMessage> receivedRequests(const QString &path, const QString &action) const;
 
@@ -107,6 +112,7 @@ private:
     QList<QPointer<QTcpSocket>> m_links;
     bool m_frozen = false;
     DevSessions m_sessions;
+    DevFaults m_faults;
     DevRegistration m_registration;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -81,8 +82,22 @@ std::optional<QVariant> PreferencesFile::decodeEntry(const QJsonValue &entry)
     return std::nullopt;
 }
 
+void PreferencesFile::removeUnfinishedSaves() const
+{
+    const QFileInfo info(m_path);
+    const QDir folder = info.dir();
+    const QRegularExpression copy(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
+                                  + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QStringList names = folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (copy.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+            logLine(QStringLiteral("[preferences] removed the copy of an unfinished save: ") + name);
+    }
+}
+
 QVariantMap PreferencesFile::load() const
 {
+    removeUnfinishedSaves();
     QFile file(m_path);
     if (!file.exists())
         return {};

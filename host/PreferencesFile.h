@@ -17,7 +17,8 @@ public:
 
     // A missing file reads as empty. One that cannot be read is moved aside
     // (".corrupt", logged) and reads as empty; an entry that cannot be read
-    // is skipped with a log line.
+    // is skipped with a log line. Copies left by a save that was killed
+    // before its end are removed first.
     QVariantMap load() const;
     // Replaces the file at once (mode 0600); throws AppError on failure.
     void save(const QVariantMap &values) const;
@@ -28,6 +29,9 @@ public:
 
 private:
     void moveAside(const QString &reason) const;
+    // A save's temporary copy ("<name>.XXXXXX", as QSaveFile names it) stays
+    // when the process dies before the commit; it holds session data.
+    void removeUnfinishedSaves() const;
 
     QString m_path;
 };

@@ -18,6 +18,10 @@ struct ChanDataEntry {
     std::shared_ptr<QList<ChanBar>> bars = std::make_shared<QList<ChanBar>>();      // oldest first
     // The bars are in ascending index order, so a merge can find its place by halving.
     bool barsAscending = true;
+    // Counts the merges into the bar list in place; after the last one, the
+    // bars before barsKeptBefore are those of the revision before it.
+    quint64 barsRevision = 0;
+    qsizetype barsKeptBefore = 0;
     std::shared_ptr<QList<ChanPoint>> points = std::make_shared<QList<ChanPoint>>();
     std::shared_ptr<QList<PivotZoneGroup>> zones = std::make_shared<QList<PivotZoneGroup>>();
     QJsonValue weighting{QJsonValue::Undefined}; // the last weighting payload; undefined: none yet

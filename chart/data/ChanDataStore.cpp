@@ -221,6 +221,8 @@ void ChanDataStore::mergeBars(ChanDataEntry &entry, const QString &key, QList<Ch
     }
     const qsizetype freshCount = fresh.size();
     const bool freshAscending = barsAscending(fresh);
+    ++entry.barsRevision;
+    entry.barsKeptBefore = cut < 0 ? bars.size() : cut > 0 || freshCount >= bars.size() ? cut : 0;
     if (cut < 0) {
         bars.append(std::move(fresh));
         entry.barsAscending = entry.barsAscending && freshAscending;
@@ -279,7 +281,8 @@ std::optional<ChanDataSnapshot> ChanDataStore::lookupChartData(const std::option
     const ChanDataEntry *found = entry(chartDataKey(code, level));
     if (!found)
         return std::nullopt;
-    return ChanDataSnapshot{found->bars, found->points, found->zones, found->weighting};
+    return ChanDataSnapshot{found->bars, found->points, found->zones, found->weighting, found->barsRevision,
+                            found->barsKeptBefore};
 }
 
 QList<ChanSignal> ChanDataStore::signalList(const std::optional<QString> &code) const

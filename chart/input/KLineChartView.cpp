@@ -118,8 +118,11 @@ void KLineChartView::paintEvent(QPaintEvent *)
     const QRegion effects = chart.crosshairEffectsRegion(canvas);
     if (!effects.isEmpty()) {
         painter.save();
-        painter.setClipRegion(effects, Qt::IntersectClip);
-        chart.paintLayers(painter, canvas, true);
+        // Clipped to one rectangle, Qt cuts lines before drawing them, which
+        // moves a thin line by a row against the unclipped layers; with a clip
+        // of several it does not. The corner pixel (only background) makes two.
+        painter.setClipRegion(effects + QRect(0, 0, 1, 1), Qt::IntersectClip);
+        chart.paintLayers(painter, canvas, true, QRectF(effects.boundingRect()));
         painter.restore();
     }
     chart.paintCrosshair(painter, canvas);

@@ -36,8 +36,34 @@ inline QPen thinPen(const QColor &colour, double width)
 // The part of the segment a..b inside the rectangle (Liang-Barsky); false when
 // none is, or when a coordinate is not finite. Clipping first keeps loops along
 // a line bounded by the pane, whatever the values put its ends.
+namespace detail {
+// Moves p along the line through q until both its coordinates are within
+// ±limit. Each step works from p's own coordinate towards an exact edge value,
+// so a far-off p (a price of 1e150 px) lands on the line precisely.
+inline void pullWithin(QPointF &p, const QPointF &q, double limit)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (std::fabs(p.y()) > limit && q.y() != p.y()) {
+            const double y = std::copysign(limit, p.y());
+            p = QPointF(p.x() + (y - p.y()) * ((q.x() - p.x()) / (q.y() - p.y())), y);
+        }
+        if (std::fabs(p.x()) > limit && q.x() != p.x()) {
+            const double x = std::copysign(limit, p.x());
+            p = QPointF(x, p.y() + (x - p.x()) * ((q.y() - p.y()) / (q.x() - p.x())));
+        }
+    }
+}
+} // namespace detail
+
 inline bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 {
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return false;
+    // Far-off ends first come near (a million px), where the cut below keeps its precision.
+    constexpr double near = 1e6;
+    const QPointF farB = b;
+    detail::pullWithin(a, farB, near);
+    detail::pullWithin(b, a, near);
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
         return false;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -58,9 +84,12 @@ inline bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
         if (t0 > t1)
             return false;
     }
+    // An end inside stays exact.
     const QPointF from = a;
-    a = from + QPointF(dx, dy) * t0;
-    b = from + QPointF(dx, dy) * t1;
+    if (t0 > 0)
+        a = from + QPointF(dx, dy) * t0;
+    if (t1 < 1)
+        b = from + QPointF(dx, dy) * t1;
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QScopeGuard>
 #include <cmath>
 
 using namespace chartDrawing;
@@ -49,6 +51,16 @@ void drawCentredLabel(QPainter &p, const QPointF &centre, const overlayLabels::L
 
 QColor labelBoxBackground() { return withOpacity(background(), 0.8); }
 
+// What the painter is clipped to; null: everything.
+QRectF g_only;
+bool reaches(const QRectF &r) { return g_only.isNull() || g_only.intersects(r); }
+// Within reach of a point, with room for a label around it.
+bool nearby(const QPointF &at, double room = 80)
+{
+    return reaches(QRectF(at.x() - room, at.y() - room, 2 * room, 2 * room));
+}
+QRectF cut(const QRectF &clip) { return g_only.isNull() ? clip : clip.intersected(g_only.adjusted(-4, -4, 4, 4)); }
+
 // The main pane: the candle area between the top and the bottom of the price scale.
 QRectF mainPane(const ChartFrame &f) { return QRectF(QPointF(0, 0), QPointF(f.chartWidth, f.mainBottom)); }
 
@@ -73,7 +85,7 @@ void drawPivotBoxes(QPainter &p, const ChartFrame &f, const ChartViewController 
         const QColor colour = box.bearish ? rising() : falling();
 
         const QRectF area = nearPane(QRectF(QPointF(left, yTop), QPointF(right, yBottom)), f);
-        if (area.isEmpty())
+        if (area.isEmpty() || !reaches(area.adjusted(-200, -20, 400, 20)))
             continue;
         p.fillRect(area, withOpacity(colour, 0.2));
         p.setPen(thinPen(withOpacity(colour, 0.667), 1));
@@ -153,17 +165,18 @@ void drawStrokes(QPainter &p, const ChartFrame &f, const ChartViewController &c)
     if (vertices.size() < 2)
         return;
     p.setFont(labelFont(10, QFont::Bold));
+    const QList<std::optional<int>> &positions = c.vertexPositions();
     for (qsizetype j = 0; j + 1 < vertices.size(); ++j) {
         const StrokeVertex &a = vertices.at(j), &b = vertices.at(j + 1);
-        const std::optional<int> pa = c.barPosition(a.timeKey), pb = c.barPosition(b.timeKey);
+        const std::optional<int> pa = positions.at(j), pb = positions.at(j + 1);
         if (!pa || !pb)
             continue;
         if ((*pa < f.start && *pb < f.start) || (*pa >= f.end && *pb >= f.end))
             continue;
         const QPointF from(f.x(*pa), f.y(a.price)), to(f.x(*pb), f.y(b.price));
         p.setPen(thinPen(white(), 1));
-        drawDashedLine(p, from, to, mainPane(f), 3);
-        if (const std::optional<overlayLabels::LabelStyle> label = overlayLabels::strokeLabel(a))
+        drawDashedLine(p, from, to, cut(mainPane(f)), 3);
+        if (const std::optional<overlayLabels::LabelStyle> label = overlayLabels::strokeLabel(a); label && nearby((from + to) / 2))
             drawCentredLabel(p, (from + to) / 2, *label);
     }
 }
@@ -182,12 +195,15 @@ void drawPointMarkers(QPainter &p, const ChartFrame &f, const ChartViewControlle
     for (const PriceAlert &a : enabledAlerts(c))
         alertYs.append(f.y(a.price));
     const QFont markerFont = labelFont(9), arrowFont = labelFont(7, QFont::Bold);
+    const QList<std::optional<int>> &positions = c.vertexPositions();
     for (qsizetype j = 0; j < vertices.size(); ++j) {
         const StrokeVertex &v = vertices.at(j);
-        const std::optional<int> pos = c.barPosition(v.timeKey);
+        const std::optional<int> pos = positions.at(j);
         if (!pos || *pos < f.start || *pos >= f.end)
             continue;
         const double yp = f.y(v.price);
+        if (!nearby(QPointF(f.x(*pos), yp)))
+            continue;
         const std::optional<overlayLabels::LabelStyle> marker =
             overlayLabels::pointMarker(vertices, j, overlayLabels::markerLit(yp, alertYs, crosshairLineY));
         if (!marker)
@@ -216,8 +232,12 @@ void drawAlertLines(QPainter &p, const ChartFrame &f, const ChartViewController 
         QColor line = colour;
         line.setAlpha(204);
         p.setPen(thinPen(line, 1.5));
-        for (double w = 0; w < f.chartWidth; w += 10)
-            p.drawLine(QPointF(w, y), QPointF(std::min(w + 6, f.chartWidth), y));
+        if (!reaches(QRectF(-2, y - 4, f.chartWidth + 200, 8)))
+            continue;
+        for (double w = 0; w < f.chartWidth; w += 10) {
+            if (g_only.isNull() || (w + 8 >= g_only.left() && w - 2 <= g_only.right()))
+                p.drawLine(QPointF(w, y), QPointF(std::min(w + 6, f.chartWidth), y));
+        }
 
         const QString text = overlayLabels::alertLabel(alert);
         const double width = metrics.horizontalAdvance(text);
@@ -283,25 +303,35 @@ void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to, c
     QPointF a = from, b = to;
     if (dash <= 0 || gap < 0 || !clipSegment(a, b, clip))
         return;
+    // Rounding with ends far apart in size can still put a cut end off the
+    // pane; then the dashes could run on without end: draw none.
+    const QRectF slack = clip.adjusted(-1, -1, 1, 1);
+    if (!slack.contains(a) || !slack.contains(b))
+        return;
     const QPointF delta = to - from;
     const double length = std::hypot(delta.x(), delta.y());
     if (!(length > 0) || !std::isfinite(length))
         return;
     const QPointF unit = delta / length;
     const double period = dash + gap;
-    // Distances along from..to of the visible part, the first dash on the same phase as from.
+    // Distances counted from the visible start a, the dashes on the same phase
+    // as from. Counting from a far-off from would lose the step to rounding
+    // (a point at 1e20 px cannot move by 8), so only the phase is taken from it.
     const double begin = std::hypot(a.x() - from.x(), a.y() - from.y());
-    const double end = std::hypot(b.x() - from.x(), b.y() - from.y());
-    for (double d = std::floor(begin / period) * period; d < end; d += period) {
-        const double s = std::max(d, begin), e = std::min(d + dash, end);
+    const double visible = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double phase = std::isfinite(begin) ? std::fmod(begin, period) : 0;
+    for (double d = -phase; d < visible; d += period) {
+        const double s = std::max(d, 0.0), e = std::min(d + dash, visible);
         if (e > s)
-            painter.drawLine(from + unit * s, from + unit * e);
+            painter.drawLine(a + unit * s, a + unit * e);
     }
 }
 
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
-                       const ChartViewController &controller, bool crosshairEffects)
+                       const ChartViewController &controller, bool crosshairEffects, const QRectF &only)
 {
+    g_only = only;
+    const auto reset = qScopeGuard([] { g_only = QRectF(); });
     painter.save();
     switch (layer) {
     case ChartOverlayLayer::pivotBoxes: drawPivotBoxes(painter, frame, controller); break;
@@ -312,4 +342,40 @@ void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFr
     case ChartOverlayLayer::crosshair: drawCrosshair(painter, frame, controller); break;
     }
     painter.restore();
+}
+
+QRegion pointMarkerChanges(const ChartFrame &f, const ChartViewController &c)
+{
+    const QList<StrokeVertex> &vertices = c.strokeVertices();
+    if (vertices.isEmpty() || !c.crosshairVisible())
+        return {};
+    const std::optional<double> price = c.priceAtY(c.crosshairY());
+    if (!price)
+        return {};
+    const double crosshairLineY = f.y(*price);
+    QList<double> alertYs;
+    for (const PriceAlert &a : enabledAlerts(c))
+        alertYs.append(f.y(a.price));
+    const QFontMetricsF metrics(labelFont(9));
+    QRegion region;
+    for (qsizetype j = 0; j < vertices.size(); ++j) {
+        const StrokeVertex &v = vertices.at(j);
+        const double yp = f.y(v.price);
+        if (std::fabs(yp - crosshairLineY) > 8) // lit within 6 px of the line
+            continue;
+        const std::optional<int> pos = c.vertexPositions().at(j);
+        if (!pos || *pos < f.start || *pos >= f.end)
+            continue;
+        const bool lit = overlayLabels::markerLit(yp, alertYs, crosshairLineY);
+        if (lit == overlayLabels::markerLit(yp, alertYs, std::nullopt))
+            continue;
+        for (const bool state : {lit, !lit}) {
+            if (const std::optional<overlayLabels::LabelStyle> marker = overlayLabels::pointMarker(vertices, j, state)) {
+                const QPointF centre(f.x(*pos), v.isTop ? yp - 14 : yp + 12);
+                const double w = metrics.horizontalAdvance(marker->text) + 6, h = metrics.height() + 2;
+                region += QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h).toAlignedRect().adjusted(-2, -2, 2, 2);
+            }
+        }
+    }
+    return region;
 }

@@ -3,7 +3,8 @@
 class ChartViewController;
 class QPainter;
 class QPointF;
-class QRectF;
+#include <QRectF>
+class QRegion;
 struct ChartFrame;
 
 // The Chan overlay layers, drawn over the market layers with the same frame.
@@ -20,8 +21,13 @@ enum class ChartOverlayLayer {
 
 // crosshairEffects false draws the layers as if the crosshair were hidden
 // (point markers then ignore the crosshair line).
+// A valid `only` says the painter is clipped to it: what cannot reach it is skipped.
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
-                       const ChartViewController &controller, bool crosshairEffects = true);
+                       const ChartViewController &controller, bool crosshairEffects = true, const QRectF &only = {});
+
+// The boxes of the point markers that the crosshair's line lights or puts out
+// (drawn differently with its effects than without).
+QRegion pointMarkerChanges(const ChartFrame &frame, const ChartViewController &controller);
 
 // Dashes of the given length separated by gaps along the segment, the last
 // dash cut at the end point; a segment of length 0 draws nothing. Uses the

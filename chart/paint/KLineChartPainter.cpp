@@ -42,17 +42,20 @@ void fillSpan(QPainter &p, double centreX, double width, double y0, double y1, d
 
 // A polyline through the points a value function gives; an absent value
 // drops the run so far, and only the last run is drawn.
+// Only the points in [from, to) join the line (a part of it, for a clipped paint).
 template <typename ValueAt>
-void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt valueAt)
+void strokeRuns(QPainter &p, const ChartFrame &f, const QColor &colour, ValueAt valueAt, std::pair<int, int> reach)
 {
     QPolygonF line;
-    line.reserve(f.end - f.start);
+    line.reserve(reach.second - reach.first);
     for (int i = f.start; i < f.end; ++i) {
         const std::optional<QPointF> point = valueAt(i);
-        if (point && std::isfinite(point->x()) && std::isfinite(point->y()))
-            line.append(*point);
-        else
+        if (point && std::isfinite(point->x()) && std::isfinite(point->y())) {
+            if (i >= reach.first && i < reach.second)
+                line.append(*point);
+        } else {
             line.clear();
+        }
     }
     p.setPen(thinPen(colour, 1));
     p.drawPolyline(line);
@@ -80,17 +83,10 @@ MovingAverageValues KLineChartPainter::movingAverage(ChartViewController &contro
     if (const MovingAverageValues *cached = controller.cachedMovingAverage(period))
         return *cached;
     const QList<ChanBar> &bars = controller.bars();
-    MovingAverageValues values(bars.size());
+    MovingAverageValues values;
+    extendMovingAverage(values, bars, period);
     if (period <= 0 || bars.size() < period)
         return values;
-    double sum = 0;
-    for (qsizetype j = 0; j < bars.size(); ++j) {
-        sum += bars.at(j).B.C;
-        if (j >= period)
-            sum -= bars.at(j - period).B.C;
-        if (j >= period - 1)
-            values[j] = sum / period;
-    }
     controller.cacheMovingAverage(period, values);
     return values;
 }
@@ -144,8 +140,19 @@ void KLineChartPainter::paintChart(QPainter &p, const QSizeF &size)
     paintCrosshair(p, size);
 }
 
-void KLineChartPainter::paintLayers(QPainter &p, const QSizeF &size, bool crosshairEffects)
+std::pair<int, int> KLineChartPainter::barsInReach(const ChartFrame &f) const
 {
+    if (m_only.isNull() || !(f.slot > 0))
+        return {f.start, f.end};
+    // Two slots of margin: a candle's highlight and a line's joins spread past its own slot.
+    const int first = int(std::floor(m_only.left() / f.slot)) - 2;
+    const int last = int(std::ceil(m_only.right() / f.slot)) + 2;
+    return {std::clamp(f.start + first, f.start, f.end), std::clamp(f.start + last, f.start, f.end)};
+}
+
+void KLineChartPainter::paintLayers(QPainter &p, const QSizeF &size, bool crosshairEffects, const QRectF &only)
+{
+    m_only = only;
     const QRectF canvas(QPointF(0, 0), size);
     if (m_controller.bars().isEmpty()) {
         p.fillRect(canvas, background());
@@ -160,15 +167,15 @@ void KLineChartPainter::paintLayers(QPainter &p, const QSizeF &size, bool crossh
     const ChartViewOptions &options = m_controller.options();
     paintGrid(p, f);
     if (options.showZhongShu())
-        paintChartOverlay(ChartOverlayLayer::pivotBoxes, p, f, m_controller);
+        paintChartOverlay(ChartOverlayLayer::pivotBoxes, p, f, m_controller, true, m_only);
     if (options.showGap() && !m_controller.gaps().isEmpty())
-        paintChartOverlay(ChartOverlayLayer::gaps, p, f, m_controller);
+        paintChartOverlay(ChartOverlayLayer::gaps, p, f, m_controller, true, m_only);
     paintCandles(p, f);
     if (!options.maPeriods().isEmpty())
         paintMovingAverages(p, f);
     if (options.showBi())
-        paintChartOverlay(ChartOverlayLayer::strokes, p, f, m_controller);
-    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller, crosshairEffects);
+        paintChartOverlay(ChartOverlayLayer::strokes, p, f, m_controller, true, m_only);
+    paintChartOverlay(ChartOverlayLayer::pointMarkers, p, f, m_controller, crosshairEffects, m_only);
     if (options.subIndicator() == SubIndicator::vol)
         paintVolume(p, f);
     else
@@ -177,7 +184,7 @@ void KLineChartPainter::paintLayers(QPainter &p, const QSizeF &size, bool crossh
     paintSubAxis(p, f);
     paintTimeAxis(p, f);
     if (!m_controller.alerts().isEmpty())
-        paintChartOverlay(ChartOverlayLayer::alertLines, p, f, m_controller);
+        paintChartOverlay(ChartOverlayLayer::alertLines, p, f, m_controller, true, m_only);
     p.restore();
 }
 
@@ -202,12 +209,7 @@ QRegion KLineChartPainter::crosshairEffectsRegion(const QSizeF &size)
         const double x = f.x(*i), yHigh = f.y(b.H), yLow = f.y(b.L);
         region += QRectF(x - f.bodyWidth, yHigh - 4, 2 * f.bodyWidth, yLow - yHigh + 8).toAlignedRect().adjusted(-1, -1, 1, 1);
     }
-    // A marker is lit within 6 px of the line; its box sits 12 to 14 px off its point.
-    if (const std::optional<double> price = m_controller.priceAtY(m_controller.crosshairY())) {
-        constexpr int band = 48;
-        const int y = int(std::floor(f.y(*price)));
-        region += QRect(0, y - band, int(std::ceil(size.width())), 2 * band);
-    }
+    region += pointMarkerChanges(f, m_controller);
     return region;
 }
 
@@ -228,7 +230,8 @@ void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)
     const std::optional<int> highlighted =
         m_crosshairEffects && m_controller.crosshairVisible() ? m_controller.crosshairIndex() : std::nullopt;
     const QColor highlight = withOpacity(gold(), 0.145);
-    for (int i = f.start; i < f.end; ++i) {
+    const auto [first, last] = barsInReach(f);
+    for (int i = first; i < last; ++i) {
         const KLineBar &b = bars.at(i).B;
         const QColor colour = b.C >= b.O ? rising() : falling();
         const double x = f.x(i);
@@ -255,7 +258,7 @@ void KLineChartPainter::paintMovingAverages(QPainter &p, const ChartFrame &f)
             if (const std::optional<double> &v = ma.at(i))
                 return QPointF(f.x(i), f.y(*v));
             return std::nullopt;
-        });
+        }, barsInReach(f));
     }
     p.restore();
 }
@@ -264,7 +267,10 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
 {
     const QList<ChanBar> &bars = m_controller.bars();
     const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
-    for (int i = f.start; i < f.end; ++i) {
+    if (!reaches(QRectF(0, f.subTop - 20, f.chartWidth + 200, f.subBottom - f.subTop + 40)))
+        return;
+    const auto reach = barsInReach(f);
+    for (int i = reach.first; i < reach.second; ++i) {
         const KLineBar &b = bars.at(i).B;
         fillSpan(p, f.x(i), f.bodyWidth, f.volumeY(volumeOf(b)), f.volumeY(0), f.subTop, f.subBottom, b.C >= b.O ? up : down);
     }
@@ -273,7 +279,10 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
     const auto windowAverage = [&](int i, int period) { return volumeAverage(bars, i, period); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &[period, colour] : {std::pair{5, white()}, std::pair{10, volumeMa10()}}) {
+    // Plain locals, not structured bindings: clang 14 cannot capture bindings in a lambda.
+    for (const auto &average : {std::pair{5, white()}, std::pair{10, volumeMa10()}}) {
+        const int period = average.first;
+        const QColor &colour = average.second;
         if (bars.size() < period)
             continue;
         const int first = std::max(f.start, period - 1);
@@ -284,10 +293,12 @@ void KLineChartPainter::paintVolume(QPainter &p, const ChartFrame &f)
             if (i > first)
                 sum += volumeOf(bars.at(i).B) - volumeOf(bars.at(i - period).B);
             return QPointF(f.x(i), f.volumeY(sum / period));
-        });
+        }, reach);
     }
     p.restore();
 
+    if (!reaches(QRectF(0, f.subTop, 600, 30)))
+        return;
     const int last = f.end - 1;
     const double ma5 = last + 1 >= 5 ? windowAverage(last, 5) : 0;
     const double ma10 = last + 1 >= 10 ? windowAverage(last, 10) : 0;
@@ -304,18 +315,21 @@ void KLineChartPainter::paintMacd(QPainter &p, const ChartFrame &f)
 {
     const QList<ChanBar> &bars = m_controller.bars();
     const QColor up = withOpacity(rising(), 0.6), down = withOpacity(falling(), 0.6);
-    for (int i = f.start; i < f.end; ++i) {
+    const auto reach = barsInReach(f);
+    for (int i = reach.first; i < reach.second; ++i) {
         const double v = bars.at(i).B.V.value_or(0);
         fillSpan(p, f.x(i), f.bodyWidth, f.macdY(v), f.macdY(0), f.subTop, f.subBottom, v >= 0 ? up : down);
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &[line, colour] : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
+    for (const auto &series : {std::pair{&KLineBar::D, white()}, std::pair{&KLineBar::A, gold()}}) {
+        const auto line = series.first;
+        const QColor &colour = series.second;
         strokeRuns(p, f, colour, [&](int i) -> std::optional<QPointF> {
             if (const OptionalDouble &v = bars.at(i).B.*line)
                 return QPointF(f.x(i), f.macdY(*v));
             return std::nullopt;
-        });
+        }, reach);
     }
     p.restore();
 }
@@ -329,6 +343,8 @@ void KLineChartPainter::paintPriceAxis(QPainter &p, const ChartFrame &f)
     const double half = QFontMetricsF(p.font()).height() / 2;
     for (int j = 0; j <= f.gridRows; ++j) {
         const double price = f.maxPrice - j * (f.maxPrice - f.minPrice) / f.gridRows;
+        if (!reaches(QRectF(f.chartWidth, f.top + j * f.mainHeight / f.gridRows - 3 * half, 300, 6 * half)))
+            continue;
         drawTextAt(p, f.chartWidth + 4, f.top + j * f.mainHeight / f.gridRows - half, chartText::fixed(price, 2));
     }
 }
@@ -339,6 +355,8 @@ void KLineChartPainter::paintSubAxis(QPainter &p, const ChartFrame &f)
     const double hi = volume ? f.maxVolume : f.macdMax;
     const double lo = volume ? 0 : f.macdMin;
     const auto text = [volume](double v) { return volume ? chartText::largeNumber(v) : chartText::fixed(v, 2); };
+    if (!reaches(QRectF(f.chartWidth, f.subTop - 40, 300, f.subBottom - f.subTop + 80)))
+        return;
     p.setFont(labelFont(9));
     p.setPen(axisLabel());
     const double half = QFontMetricsF(p.font()).height() / 2;
@@ -356,7 +374,11 @@ void KLineChartPainter::paintTimeAxis(QPainter &p, const ChartFrame &f)
     const QFontMetricsF metrics(p.font());
     const QList<ChanBar> &bars = m_controller.bars();
     const int step = timeLabelStep(f.end - f.start);
+    if (!reaches(QRectF(-200, f.timeAxisY, f.chartWidth + 400, 60)))
+        return;
     for (int i = f.start; i < f.end; i += step) {
+        if (!reaches(QRectF(f.x(i) - 100, f.timeAxisY, 200, 60)))
+            continue;
         const QString text = chartText::shortBarTime(bars.at(i).B.I);
         drawTextAt(p, f.x(i) - metrics.horizontalAdvance(text) / 2, f.timeAxisY + 4, text);
     }

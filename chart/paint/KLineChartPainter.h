@@ -22,7 +22,8 @@ public:
     // paintChart in two parts: every layer under the crosshair (with
     // crosshairEffects false as if it were hidden: no highlighted candle, no
     // point marker lit by its line), and the crosshair with its labels.
-    void paintLayers(QPainter &painter, const QSizeF &size, bool crosshairEffects = true);
+    // A valid `only` says the painter is clipped to it: what cannot reach it is skipped.
+    void paintLayers(QPainter &painter, const QSizeF &size, bool crosshairEffects = true, const QRectF &only = {});
     void paintCrosshair(QPainter &painter, const QSizeF &size);
     // Where the layers differ with the crosshair's effects from without them
     // (the highlighted candle, the band of point markers its line may light);
@@ -55,6 +56,11 @@ private:
     void paintSubAxis(QPainter &p, const ChartFrame &f);
     void paintTimeAxis(QPainter &p, const ChartFrame &f);
 
+    bool reaches(const QRectF &r) const { return m_only.isNull() || m_only.intersects(r); }
+    // The bars whose slot is within reach of `only`: [first, last).
+    std::pair<int, int> barsInReach(const ChartFrame &f) const;
+
     ChartViewController &m_controller;
     bool m_crosshairEffects = true;
+    QRectF m_only;
 };

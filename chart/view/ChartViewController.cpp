@@ -29,12 +29,20 @@ ChartViewController::~ChartViewController() = default;
 
 void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
 {
+    // The store merged into the list we hold, and nothing else since: what
+    // was derived from the bars it kept stays, the rest is done again.
+    const bool follows = m_snapshot && snapshot.bars && snapshot.bars == m_snapshot->bars
+                         && snapshot.barsRevision == m_snapshot->barsRevision + 1;
     m_snapshot = snapshot;
-    // A copy of the shared list (no deep copy): a merge in place in the store
-    // then cannot change the bars under the gaps and averages derived from them.
-    m_bars = snapshot.bars ? *snapshot.bars : QList<ChanBar>();
-    m_maCache.clear();
-    m_positionsByTime.reset();
+    if (follows) {
+        followMerge(std::min({snapshot.barsKeptBefore, m_bars.size(), snapshot.bars->size()}));
+    } else {
+        // A copy of the shared list (no deep copy): a merge in place in the store
+        // then cannot change the bars under the gaps and averages derived from them.
+        m_bars = snapshot.bars ? *snapshot.bars : QList<ChanBar>();
+        m_maCache.clear();
+        m_positionsByTime.reset();
+    }
     ++m_gapGeneration; // a result still on its way belongs to the old bars
     m_gapScanPending = false;
     m_gapScanQueued = false;
@@ -45,6 +53,73 @@ void ChartViewController::setChartData(const ChanDataSnapshot &snapshot)
     notify();
     if (!inline_)
         startBackgroundGapScan();
+}
+
+void ChartViewController::followMerge(qsizetype kept)
+{
+    const QList<ChanBar> &fresh = *m_snapshot->bars;
+    if (m_positionsByTime) {
+        if (m_positionsUnique) {
+            for (qsizetype i = kept; i < m_bars.size(); ++i)
+                if (const qint64 key = barTimeKey(m_bars.at(i)))
+                    m_positionsByTime->remove(key);
+        } else {
+            m_positionsByTime.reset();
+        }
+    }
+    // Our own copy: the store's merge has already parted it from the store's list.
+    m_bars.resize(kept);
+    m_bars.reserve(fresh.size());
+    for (qsizetype i = kept; i < fresh.size(); ++i)
+        m_bars.append(fresh.at(i));
+    if (m_positionsByTime) {
+        for (qsizetype i = kept; i < m_bars.size() && m_positionsByTime; ++i) {
+            if (const qint64 key = barTimeKey(m_bars.at(i))) {
+                if (m_positionsByTime->contains(key))
+                    m_positionsByTime.reset(); // a repeated time: built again when asked
+                else
+                    m_positionsByTime->insert(key, int(i));
+            }
+        }
+    }
+    for (auto it = m_maCache.begin(); it != m_maCache.end();) {
+        const int period = it.key();
+        if (m_bars.size() < period) {
+            it = m_maCache.erase(it);
+            continue;
+        }
+        it.value().resize(std::min(kept, it.value().size()));
+        extendMovingAverage(it.value(), m_bars, period);
+        ++it;
+    }
+}
+
+void extendMovingAverage(MovingAverageValues &values, const QList<ChanBar> &bars, int period)
+{
+    const qsizetype from = values.size();
+    values.resize(bars.size());
+    if (period <= 0 || bars.size() < period || from >= bars.size())
+        return;
+    // The running sum starts afresh at the first full period and at every
+    // block, so that a tail can be done again alone with the same values.
+    constexpr qsizetype block = 256;
+    const auto fresh = [&](qsizetype j) { return j == period - 1 || j % block == 0; };
+    qsizetype start = std::max<qsizetype>(from, period - 1);
+    while (!fresh(start))
+        --start;
+    double sum = 0;
+    for (qsizetype j = start; j < bars.size(); ++j) {
+        if (fresh(j)) {
+            sum = 0;
+            for (qsizetype k = j - period + 1; k <= j; ++k)
+                sum += bars.at(k).B.C;
+        } else {
+            sum += bars.at(j).B.C;
+            sum -= bars.at(j - period).B.C;
+        }
+        if (j >= from)
+            values[j] = sum / period;
+    }
 }
 
 void ChartViewController::startBackgroundGapScan()
@@ -92,6 +167,7 @@ void ChartViewController::startBackgroundGapScan()
 
 void ChartViewController::deriveOverlays()
 {
+    m_vertexPositions.reset();
     if (!m_snapshot) {
         m_strokeVertices.clear();
         m_pivotBoxes.clear();
@@ -264,14 +340,30 @@ std::optional<int> ChartViewController::barPosition(qint64 timeKey) const
     if (!m_positionsByTime) {
         QHash<qint64, int> positions;
         positions.reserve(m_bars.size());
+        qsizetype keys = 0;
         for (int i = 0; i < barCount(); ++i) {
-            if (const qint64 key = barTimeKey(m_bars.at(i)))
+            if (const qint64 key = barTimeKey(m_bars.at(i))) {
                 positions.insert(key, i);
+                ++keys;
+            }
         }
+        m_positionsUnique = positions.size() == keys;
         m_positionsByTime = std::move(positions);
     }
     const auto it = m_positionsByTime->constFind(timeKey);
     return it == m_positionsByTime->constEnd() ? std::nullopt : std::optional<int>(it.value());
+}
+
+const QList<std::optional<int>> &ChartViewController::vertexPositions() const
+{
+    if (!m_vertexPositions) {
+        QList<std::optional<int>> positions;
+        positions.reserve(m_strokeVertices.size());
+        for (const StrokeVertex &v : m_strokeVertices)
+            positions.append(barPosition(v.timeKey));
+        m_vertexPositions = std::move(positions);
+    }
+    return *m_vertexPositions;
 }
 
 const MovingAverageValues *ChartViewController::cachedMovingAverage(int period) const

@@ -17,6 +17,10 @@
 // A moving average per bar; absent before the first full period.
 using MovingAverageValues = QList<std::optional<double>>;
 
+// The simple moving average of the raw close for the bars after those that
+// values already holds (values keeps its first values.size() entries).
+void extendMovingAverage(MovingAverageValues &values, const QList<ChanBar> &bars, int period);
+
 // The state of one chart: its bars, the view window, the crosshair, the
 // options and what is derived from the pushed Chan data. UI thread only.
 // Every operation that changes what is drawn emits changed().
@@ -88,6 +92,8 @@ public:
     std::optional<int> barPosition(qint64 timeKey) const;
 
     const QList<StrokeVertex> &strokeVertices() const { return m_strokeVertices; }
+    // barPosition of each stroke vertex, in the same order.
+    const QList<std::optional<int>> &vertexPositions() const;
     const QList<PivotBox> &pivotBoxes() const { return m_pivotBoxes; }
     const QList<PriceGap> &gaps() const { return m_gaps; }
 
@@ -115,6 +121,9 @@ private:
     // While the crosshair shows, the bar under its x after the window moved.
     void followCrosshairX();
     void startBackgroundGapScan();
+    // After a merge in place that kept the first `kept` bars: the bars and
+    // what is derived from them brought up to the snapshot's list.
+    void followMerge(qsizetype kept);
     int clampOffset(qint64 offset) const;
     // Emits changed(); layers false for a change of the crosshair alone.
     void notify(bool layers = true);
@@ -137,6 +146,8 @@ private:
     QHash<int, MovingAverageValues> m_maCache;
     // Derived from m_bars alone, so filling it in a const lookup changes nothing visible.
     mutable std::optional<QHash<qint64, int>> m_positionsByTime;
+    mutable std::optional<QList<std::optional<int>>> m_vertexPositions;
+    mutable bool m_positionsUnique = false; // no time key in it stands for two bars
     GapScan m_backgroundGapScan = detectPriceGaps;
     quint64 m_gapGeneration = 0; // which bar list a gap result belongs to
     bool m_gapScanPending = false;

@@ -86,6 +86,10 @@ public:
     ChartMerger &chartMerger() { return *m_chartMerger; }
     void clearChartData();
 
+    // ---- what is left over (fault tests and the soak count it)
+    qsizetype pendingRequestCount() const { return qsizetype(m_pending.size()); }
+    qsizetype incompleteMessageCount() const { return m_controlCodec.pendingCount() + m_dataCodec.pendingCount(); }
+
     // ---- session requests
     // Logs in with phone number and password, leaving a signed-in session first.
     QCoro::Task<LoginResult> login(QString phone, QString password, QString imageCode);

@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(row, QStringLiteral("####...####...####...%1").arg(QString(11, QLatin1Char('.'))));
     }
 
+    // Both ends far off on either side of the pane (found by fuzzing): the cut
+    // ends are worked out from the end each lies near, so the dashes cross the
+    // pane once instead of running on towards the far end without end.
+    void dashedLineBetweenTwoFarOffEndsCrossesThePane()
+    {
+        QImage image(700, 350, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(chartDrawing::thinPen(Qt::white, 1));
+        const QRectF pane(0, 0, 664, 326.76);
+        drawDashedLine(p, QPointF(1724.780487804878, 7.242861833416976e+152),
+                       QPointF(574.92682926829275, -8.7559517986779181e+45), pane, 3);
+        p.end();
+        int white = 0;
+        for (int y = 0; y < 326; ++y)
+            white += image.pixelColor(574, y) == QColor(Qt::white) || image.pixelColor(575, y) == QColor(Qt::white);
+        QVERIFY2(white > 150 && white < 250, qPrintable(QString::number(white))); // dashes 3 on, 3 off
+    }
+
     void strokesFollowTheirVertices()
     {
         const QList<ChanBar> bars = hundredBars();
@@ -225,30 +244,38 @@ private slots:
     }
 
     // A point's own price is not in the visible range: a stroke to a far-off
-    // one is cut to the pane before its dashes are drawn, and still starts at its vertex.
+    // one is cut to the pane before its dashes are drawn, and still starts at
+    // its vertex. From a far-off point the dashes are counted from the pane's
+    // edge: counted from 1e20 px away, the step of one dash was lost to rounding.
     void strokeToAFarOffPointIsCut_data()
     {
         QTest::addColumn<double>("price");
-        QTest::newRow("1e9") << 1e9;
-        QTest::newRow("-1e300") << -1e300;
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::addColumn<bool>("farFirst");
+        QTest::newRow("1e9") << 1e9 << false;
+        QTest::newRow("-1e300") << -1e300 << false;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("from 1e18") << 1e18 << true;
+        QTest::newRow("from 1e300") << 1e300 << true;
     }
     void strokeToAFarOffPointIsCut()
     {
         QFETCH(double, price);
+        QFETCH(bool, farFirst);
         const QList<ChanBar> bars = hundredBars();
-        ChanPoint far = pointAt(bars, 60, true);
+        ChanPoint far = pointAt(bars, farFirst ? 40 : 60, true);
         far.K2.H = price;
+        const int nearBar = farFirst ? 60 : 40;
+        const ChanPoint near = pointAt(bars, nearBar, false);
         ChartViewController c;
-        c.setChartData(snapshotOf(bars, {pointAt(bars, 40, false), far}));
+        c.setChartData(snapshotOf(bars, farFirst ? QList<ChanPoint>{far, near} : QList<ChanPoint>{near, far}));
         const ChartFrame f = KLineChartPainter(c).frameFor(QSizeF(canvasSize));
         const QImage image = render(c);
         if (std::isfinite(price)) {
-            // Leaves vertex 40 (price 10) almost straight up or down: white dashes above or below it.
+            // Meets the near vertex (price 10) almost straight up or down: white dashes above or below it.
             int white = 0;
             const double y0 = f.y(10);
             for (double y = f.top; y < f.mainBottom; y += 1)
-                white += std::fabs(y - y0) > 6 && nearWhite(strongestAround(image, f.x(40), y, 1));
+                white += std::fabs(y - y0) > 6 && nearWhite(strongestAround(image, f.x(nearBar), y, 1));
             QVERIFY(white > 10);
         }
     }

@@ -1,4 +1,6 @@
 #include "chart/view/ChartViewController.h"
+#include "chart/data/ChanDataStore.h"
+#include "core/base/Log.h"
 #include "chart/paint/KLineChartPainter.h"
 #include "tests/chart/ChartBarFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -566,6 +568,67 @@ private slots:
         c->setChartData(snapshotOf(zigzag(1000)));
         delete c;
         drainWorkers(); // the result finds no controller and is dropped
+    }
+
+    // After a merge in place the controller brings the bars it kept up to
+    // date: bars, averages and positions as from a fresh list.
+    void followsAMergeLikeAFreshList_data()
+    {
+        QTest::addColumn<QList<qint64>>("fresh");
+        QTest::newRow("last bar changed") << QList<qint64>{599};
+        QTest::newRow("last changed, one new") << QList<qint64>{599, 600};
+        QTest::newRow("cut far back") << QList<qint64>{300, 301, 302};
+        QTest::newRow("appended") << QList<qint64>{600, 601};
+        QTest::newRow("repeated time") << QList<qint64>{599, 599};
+        QTest::newRow("by index") << QList<qint64>{0, 10, 700};
+    }
+    void followsAMergeLikeAFreshList()
+    {
+        QFETCH(QList<qint64>, fresh);
+        LogCapture capture;
+        const QList<ChanBar> history = randomWalk(600);
+        QList<ChanPoint> points;
+        for (int i = 5; i < 600; i += 9)
+            points.append(pointAt(history, i, i % 2 == 0));
+        ChanDataStore store;
+        const QString code = QStringLiteral("600000");
+        store.applyChartPush(QStringLiteral("FenXingPoints-1"), ChartPushPayload{points}, code);
+        store.applyChartPush(QStringLiteral("AllChanBars-1"), ChartPushPayload{history}, code);
+        ChartViewController followed;
+        followed.setChartData(*store.lookupChartData(code, QStringLiteral("1")));
+        for (int period : {5, 30})
+            KLineChartPainter::movingAverage(followed, period);
+        QVERIFY(followed.barPosition(barTimeKey(history.at(400))));
+        followed.vertexPositions();
+
+        QList<ChanBar> batch;
+        for (qint64 index : fresh) {
+            ChanBar bar = candle(index, 20, 22 + index % 3, 19, 21);
+            if (index < 600) {
+                bar.B.I = history.at(index).B.I;
+                bar.B.timeKey = history.at(index).B.timeKey;
+            } else {
+                bar.B.setTime(QDateTime(QDate(2030, 1, 1), QTime(9, 30)).addDays(index).toString(Qt::ISODate));
+            }
+            batch.append(bar);
+        }
+        store.applyChartPush(QStringLiteral("LastChangedKLine-1"), ChartPushPayload{batch}, code);
+        const ChanDataSnapshot merged = *store.lookupChartData(code, QStringLiteral("1"));
+        followed.setChartData(merged);
+
+        ChartViewController anew;
+        anew.setChartData(snapshotOf(*merged.bars, points));
+        QCOMPARE(followed.bars().size(), anew.bars().size());
+        for (qsizetype i = 0; i < anew.bars().size(); ++i) {
+            QCOMPARE(followed.bars().at(i).B.I, anew.bars().at(i).B.I);
+            QCOMPARE(followed.bars().at(i).B.C, anew.bars().at(i).B.C);
+            const qint64 key = barTimeKey(anew.bars().at(i));
+            QCOMPARE(followed.barPosition(key), anew.barPosition(key));
+        }
+        for (int period : {5, 30})
+            QCOMPARE(KLineChartPainter::movingAverage(followed, period), KLineChartPainter::movingAverage(anew, period));
+        QCOMPARE(followed.vertexPositions(), anew.vertexPositions());
+        drainWorkers();
     }
 
     void movingAverageCacheFollowsTheBarList()
