@@ -218,6 +218,19 @@ void ChartSeries::findPoints()
     // The stroke still running ends at its extreme so far.
     if (candidate < m_bars.size() && candidate != qsizetype(m_points.last().K2.I))
         makePoint(candidate, rising);
+    if (m_markCurrent && m_points.size() >= 2) {
+        ChanPoint &current = m_points[m_points.size() - 2];
+        current.S = QStringLiteral("C2");
+        current.S3 = divergenceMarks[0];
+        current.H = true;
+    }
+}
+
+void ChartSeries::markCurrentPoint()
+{
+    m_markCurrent = true;
+    findPoints();
+    findZones();
 }
 
 void ChartSeries::findZones()

@@ -28,6 +28,11 @@ public:
     // The grid hint text of the weighting push.
     QString weighting() const;
 
+    // From now on the current point (the second-to-last) is a "C2" with both
+    // divergence marks and the MACD flag, so that every badge of the signal
+    // panel shows.
+    void markCurrentPoint();
+
     // One live step: the newest candle moves and, every few steps, a new one
     // opens. Gives the bars that changed (the newest).
     QList<ChanBar> advance();
@@ -50,6 +55,7 @@ private:
     double m_volatility;
     double m_drift = 0;
     int m_steps = 0;
+    bool m_markCurrent = false;
     QDateTime m_lastTime;
     QList<ChanBar> m_bars;
     QList<ChanPoint> m_points;

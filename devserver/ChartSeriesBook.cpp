@@ -29,6 +29,8 @@ ChartSeriesBook::Levels &ChartSeriesBook::levels(const QString &code)
         const QDateTime now = QDateTime::currentDateTime();
         for (int level = 0; level < ChartSeries::levelCount; ++level)
             slot->push_back(std::make_unique<ChartSeries>(level, seed + 7919 * quint32(level), price, now));
+        if (code == markedStock)
+            slot->back()->markCurrentPoint();
     }
     return *slot;
 }

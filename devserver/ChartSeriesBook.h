@@ -13,6 +13,9 @@
 // from the seed and the code alone, and then move on with each live step.
 class ChartSeriesBook {
 public:
+    // The stock whose daily current point carries every divergence mark.
+    static inline const QString markedStock = QStringLiteral("sh600519");
+
     explicit ChartSeriesBook(quint32 seed = 1) : m_seed(seed) {}
 
     // code: server form ("sh600000"); the pushes carry it as their Code.

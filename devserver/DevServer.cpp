@@ -97,6 +97,7 @@ void DevServer::installDefaultHandlers()
     installCaptchaHandler(*this);
     installSubscriptionRemovalHandler(*this);
     installStockSearchHandlers(*this);
+    m_aiAnalysis.install(*this);
     m_uploads.install(*this);
     m_messages.install(*this);
     m_broadcasts.install(*this);

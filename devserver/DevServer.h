@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/NetSocketMessage.h"
+#include "devserver/DevAiAnalysis.h"
 #include "devserver/DevBroadcasts.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevFaults.h"
@@ -77,6 +78,7 @@ public:
     // SMS codes, "Reg" and the invitation rule.
     DevRegistration &registration() { return m_registration; }
     DevOperators &operators() { return m_operators; }
+    DevAiAnalysis &aiAnalysis() { return m_aiAnalysis; }
     // The object-storage stand-in (HTTP), its upload credentials and the users' messages.
     DevObjectStorage &storage() { return m_storage; }
     DevUploads &uploads() { return m_uploads; }
@@ -114,6 +116,7 @@ private:
     DevRegistration m_registration;
     DevOperators m_operators = DevOperators::seeded();
     Gate m_gate;
+    DevAiAnalysis m_aiAnalysis;
     DevObjectStorage m_storage;
     DevUploads m_uploads{m_storage, m_sessions, m_operators};
     DevMessages m_messages{m_sessions, m_storage};

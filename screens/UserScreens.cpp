@@ -9,6 +9,7 @@
 #include "screens/messages/MessagesScreen.h"
 #include "screens/videos/VideoListScreen.h"
 #include "core/quotes/TradingHours.h"
+#include "screens/ai/AiAnalysisPage.h"
 #include "screens/home/WatchlistNotifier.h"
 #include "screens/ranking/RankingScreen.h"
 #include "screens/register/ForgotPasswordScreen.h"
@@ -28,6 +29,9 @@ void registerUserScreens(Router &router)
         sources.openMarketBroadcasts = [] { openMarketBroadcasts(AppContext::instance().get<Router>()); };
         return new KLinePage(location.parameter(QStringLiteral("code")), location.parameter(QStringLiteral("name")),
                              std::move(sources));
+    });
+    router.setPageFactory(QStringLiteral("/ai"), [](const RouteLocation &location) {
+        return new AiAnalysisPage(location.parameter(QStringLiteral("code")), location.parameter(QStringLiteral("name")));
     });
     router.setPageFactory(QStringLiteral("/register"), [](const RouteLocation &) { return new RegisterScreen; });
     router.setPageFactory(QStringLiteral("/forgot-password"), [](const RouteLocation &) { return new ForgotPasswordScreen; });

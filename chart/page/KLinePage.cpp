@@ -19,6 +19,7 @@
 #include "chart/page/KLinePeriodBar.h"
 #include "chart/page/KLineQuoteRow.h"
 #include "chart/page/KLineStockSwitcher.h"
+#include "chart/page/SignalPanel.h"
 #include "chart/alerts/PriceAlertStore.h"
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
@@ -90,24 +91,7 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     m_split = new KLineSplitView(m_mainColumn, m_chartArea);
     m_chartArea->addWidget(m_loadingView);
     m_chartArea->addWidget(m_split);
-    // Filled by the signal panel; kept in place under the chart.
-    m_signalPanel = new QWidget(this);
-    m_signalPanel->setObjectName(QStringLiteral("signalPanel"));
-    {
-        // Until the panel's rows land, it holds the broadcasts entry at its right end.
-        auto *row = new QHBoxLayout(m_signalPanel);
-        row->setContentsMargins(12, 4, 12, 4);
-        row->addStretch(1);
-        auto *broadcasts = new QPushButton(lineIcon(LineIcon::speaker, Theme::accent, 16), QStringLiteral("大盘播报"), m_signalPanel);
-        broadcasts->setObjectName(QStringLiteral("broadcastButton"));
-        broadcasts->setFlat(true);
-        broadcasts->setCursor(Qt::PointingHandCursor);
-        broadcasts->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(Theme::accent.name()));
-        connect(broadcasts, &QPushButton::clicked, this, [this] {
-            guarded(failed(QStringLiteral("broadcasts")), [this] { m_sources.openMarketBroadcasts(); });
-        });
-        row->addWidget(broadcasts);
-    }
+    m_signalPanel = new SignalPanel(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +117,10 @@ KLinePage::KLinePage(QString code, QString name, KLinePageSources sources, QWidg
     connect(m_periodBar, &KLinePeriodBar::periodChosen, this,
             [this](const QString &period) { guarded(failed(QStringLiteral("setMainPeriod")), [&] { setMainPeriod(period); }); });
     m_overlays->onAlertSwitch = [this] { openStockAlertDialog(); };
+    connect(m_signalPanel, &SignalPanel::aiPressed, this, [this] { guarded(failed(QStringLiteral("AI page")), [this] { openAiPage(); }); });
+    connect(m_signalPanel, &SignalPanel::broadcastsPressed, this, [this] {
+        guarded(failed(QStringLiteral("broadcasts")), [this] { m_sources.openMarketBroadcasts(); });
+    });
 
     m_alertDrag = new KLineAlertDrag(
         [this](const QString &type, double price) {
@@ -233,6 +221,16 @@ void KLinePage::rebuild()
     m_split->setMode(m_secondaryColumn ? m_state.dualMode : DualViewMode::none);
     m_split->setRatio(m_state.splitRatio);
     m_chartArea->setCurrentWidget(m_state.mainLoading ? m_loadingView : m_split);
+    refreshSignalPanel();
+}
+
+void KLinePage::refreshSignalPanel()
+{
+    // By the key worked out at start: this runs at every change of the store.
+    static const QList<ChanSignal> none;
+    const ChanDataEntry *signalEntry = m_state.store ? m_state.store->entry(m_signalsKey) : nullptr;
+    m_signalPanel->showFor(m_state.mainController->snapshot(),
+                           signalEntry && signalEntry->signalList ? *signalEntry->signalList : none);
 }
 
 // ---------------------------------------------------------------- start
@@ -244,6 +242,7 @@ QCoro::Task<> KLinePage::startKLinePage()
     const QString code = m_state.code;
     m_state.store = &socket.chartStore();
     m_state.store->setCurrentStock(code);
+    m_signalsKey = m_state.store->chartDataKey(code, QStringLiteral("signals"));
     m_removeStoreListener = m_state.store->addChangeListener(
         [this] { guarded(failed(QStringLiteral("store listener")), [this] { reloadChartsFromStore(); }); });
 
@@ -312,6 +311,9 @@ void KLinePage::reloadChartsFromStore()
     if (main && main->bars && !main->bars->isEmpty()) {
         m_state.mainController->setChartData(*main);
         loadingEnded = std::exchange(m_state.mainLoading, false);
+        // The points and the hint come in pushes after the bars that end the loading.
+        if (!loadingEnded)
+            refreshSignalPanel();
     }
     if (m_state.dualMode != DualViewMode::none && m_state.secondaryController) {
         const auto second =

@@ -19,6 +19,7 @@ class KLineOverlaySwitches;
 class KLinePeriodBar;
 class KLineQuoteRow;
 class QStackedWidget;
+class SignalPanel;
 class WindowOverlay;
 struct WatchStock;
 
@@ -74,7 +75,7 @@ public:
     QWidget *secondaryLoadingView() const { return m_secondaryLoadingView; }
     KLineLinkButton *linkButton() const { return m_linkButton; }
     QWidget *loadingView() const { return m_loadingView; }
-    QWidget *signalPanel() const { return m_signalPanel; }
+    SignalPanel *signalPanel() const { return m_signalPanel; }
     // The per-stock alert dialog or the help sheet while one is open.
     WindowOverlay *openOverlay() const;
 
@@ -85,6 +86,8 @@ private:
     QWidget *buildLoadingView();
     // Shows the state: title, price, period, quote row, loading text or chart.
     void rebuild();
+    // The signal panel from the main chart's snapshot and the stock's signals.
+    void refreshSignalPanel();
     void startLoadingTimeout(bool afterRefresh);
     void startQuoteTimer();
     // A saved dual mode at start: the second chart with the paired period, filled by the next store change.
@@ -103,6 +106,7 @@ private:
     KLinePageSources m_sources;
     QString m_routeName; // the alert dialog's title keeps it even after a quote filled the name
     std::function<void()> m_removeStoreListener;
+    QString m_signalsKey; // the store's entry of the stock's buy/sell signals
     bool m_startScheduled = false;
 
     KLineAppBar *m_appBar = nullptr;
@@ -121,5 +125,5 @@ private:
     KLineLinkButton *m_linkButton = nullptr;
     KLineAlertDrag *m_alertDrag = nullptr;
     QPointer<WindowOverlay> m_overlay; // closes with the page
-    QWidget *m_signalPanel = nullptr;
+    SignalPanel *m_signalPanel = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/quotes/WatchStock.h"
 
 #include <QList>
+#include <QWidget>
 #include <functional>
 
 // What the K-line page reads from the user screens, which the chart code does

@@ -39,6 +39,7 @@ struct Timings {
     ms captchaAfterConnect{300};
     ms searchDebounce{300};
     ms stockSearchRequestTimeout{8000}; // "SearchStock" and "GetHotStocks"
+    ms aiAnalysisRequestTimeout{30000}; // "RequestAIAnalysis"
     ms accountRequestDelay{300}; // after connecting, before "SendPhoneCode" and "Reg"
     ms smsCountdownTick{1000};
     int smsCountdownTicks = 120;

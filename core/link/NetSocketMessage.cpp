@@ -156,3 +156,9 @@ QString replyErrorText(const NetSocketMessage &reply)
     }
     return genericText(*reply.Body);
 }
+
+AppError replyRefusal(const NetSocketMessage &reply, const QString &fallback)
+{
+    const QString text = replyErrorText(reply);
+    return AppError(text.isEmpty() ? fallback : text);
+}

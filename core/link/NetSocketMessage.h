@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/data/ChartPushPayload.h"
+#include "core/base/AppError.h"
 #include "core/base/OrderedJson.h"
 
 #include <QByteArray>
@@ -54,3 +55,6 @@ QJsonValue decodeBody(const QJsonValue &body);
 // empty text without Body, else the Body's generic text form ("{key: value, …}"),
 // in the server's key order and with its numbers as written when BodySource has them.
 QString replyErrorText(const NetSocketMessage &reply);
+
+// The failure of a refused reply: its own text, else the operation's.
+AppError replyRefusal(const NetSocketMessage &reply, const QString &fallback);

@@ -4,6 +4,7 @@
 #include "core/base/AppError.h"
 #include "core/app/AppUpdateInfo.h"
 #include "core/base/JsonField.h"
+#include "core/link/AiPriceLevel.h"
 #include "core/base/Log.h"
 #include "core/link/ServerSettings.h"
 #include "core/link/SocketService.h"
@@ -58,31 +59,6 @@ QJsonObject parseObject(const QString &text)
     if (!doc.isObject())
         throw AppError(QStringLiteral("not an object"));
     return doc.object();
-}
-
-// The lower-case key first, the capitalised one when that is absent or null.
-QJsonValue levelField(const QJsonObject &level, const char *lower, const char *capitalised)
-{
-    return level.value(jsonField::presentKey(level, QLatin1StringView(lower), QLatin1StringView(capitalised)));
-}
-
-QString levelType(const QJsonValue &type)
-{
-    static const QStringList names{QStringLiteral("Support"), QStringLiteral("Resistance"), QStringLiteral("BuyPoint"),
-                                   QStringLiteral("SellPoint"), QStringLiteral("StopLoss")};
-    if (type.isString())
-        return type.toString();
-    if (type.isDouble()) {
-        const double d = type.toDouble();
-        if (d >= 0 && d < names.size() && std::trunc(d) == d)
-            return names.at(int(d));
-    }
-    return names.first();
-}
-
-QJsonValue textOrEmpty(const QJsonValue &value)
-{
-    return isPresent(value) ? value : QJsonValue(QString());
 }
 
 } // namespace
@@ -258,13 +234,12 @@ QJsonArray SocketService::normalizePriceLevels(const QJsonValue &value)
     for (const QJsonValue &item : value.toArray()) {
         if (!item.isObject())
             throw AppError(QStringLiteral("price level is not an object"));
-        const QJsonObject level = item.toObject();
-        const QJsonValue price = levelField(level, "price", "Price");
+        const AiPriceLevel level = AiPriceLevel::fromJson(item.toObject());
         QJsonObject normalised;
-        normalised.insert(QStringLiteral("price"), price.isDouble() ? price.toDouble() : 0.0);
-        normalised.insert(QStringLiteral("type"), levelType(levelField(level, "type", "Type")));
-        normalised.insert(QStringLiteral("label"), textOrEmpty(levelField(level, "label", "Label")));
-        normalised.insert(QStringLiteral("detail"), textOrEmpty(levelField(level, "detail", "Detail")));
+        normalised.insert(QStringLiteral("price"), level.price);
+        normalised.insert(QStringLiteral("type"), level.type);
+        normalised.insert(QStringLiteral("label"), level.label);
+        normalised.insert(QStringLiteral("detail"), level.detail);
         out.append(normalised);
     }
     return out;

@@ -115,6 +115,10 @@ public:
     // The "stockNames" map of a login reply, keys lower-cased.
     static QHash<QString, QString> parseStockNames(const QJsonObject &body);
 
+    // ---- AI analysis
+    // Starts the server's analysis of one stock; a refusal fails with its text.
+    QCoro::Task<NetSocketMessage> requestAIAnalysis(QString code);
+
     // ---- data channel
     QCoro::Task<bool> ensureDataConnected();
     bool sendOnData(const NetSocketMessage &envelope);

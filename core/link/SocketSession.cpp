@@ -43,13 +43,6 @@ QJsonObject bodyObject(const NetSocketMessage &reply)
     return body.isObject() ? body.toObject() : QJsonObject();
 }
 
-// The failure text of a refused reply: its own text, else the operation's.
-AppError refusal(const NetSocketMessage &reply, const QString &fallback)
-{
-    const QString text = replyErrorText(reply);
-    return AppError(text.isEmpty() ? fallback : text);
-}
-
 QString jsonText(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : QString::fromUtf8(json::write(value));
@@ -94,7 +87,7 @@ QCoro::Task<LoginResult> SocketService::login(QString phone, QString password, Q
     if (!self)
         throw AppError(QStringLiteral("未连接"));
     if (reply.DoAction == QLatin1String("Timeout") || reply.Success == false)
-        throw refusal(reply, QStringLiteral("登录失败"));
+        throw replyRefusal(reply, QStringLiteral("登录失败"));
 
     m_loggedIn = true;
     m_serverCodes = reply.Code.value_or(QString());
@@ -224,7 +217,7 @@ QCoro::Task<> SocketService::adminReLogin()
         const NetSocketMessage reply = co_await sendRequest(envelope(QStringLiteral("AdminReLogin"), std::nullopt, body));
         if (reply.Success == false) {
             refused = true;
-            throw refusal(reply, QStringLiteral("重登失败"));
+            throw replyRefusal(reply, QStringLiteral("重登失败"));
         }
     } catch (const std::exception &e) {
         failure = errorText(e);
@@ -267,7 +260,7 @@ QCoro::Task<NetSocketMessage> SocketService::subscribeStock(QString code)
     logLine(QStringLiteral("[socket] subscribe: 原始=") + code + QStringLiteral(" → 服务端=") + serverCode);
     const NetSocketMessage reply = co_await sendRequest(envelope(QStringLiteral("InitCode"), serverCode, QStringLiteral("gp")));
     if (reply.Success == false)
-        throw refusal(reply, QStringLiteral("订阅失败"));
+        throw replyRefusal(reply, QStringLiteral("订阅失败"));
     co_return reply;
 }
 
@@ -278,7 +271,7 @@ QCoro::Task<NetSocketMessage> SocketService::deleteCode(QString code)
     NetSocketMessage request = envelope(QStringLiteral("DeleteCode"), toServerCode(code), QString());
     const NetSocketMessage reply = co_await sendRequest(std::move(request));
     if (reply.Success == false)
-        throw refusal(reply, QStringLiteral("取消订阅失败"));
+        throw replyRefusal(reply, QStringLiteral("取消订阅失败"));
     co_return reply;
 }
 

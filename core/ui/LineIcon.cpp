@@ -26,6 +26,20 @@ QPainterPath starPath()
     return path;
 }
 
+// A star of four points, its arms curving in between them.
+QPainterPath sparklePath(QPointF centre, qreal radius)
+{
+    QPainterPath path;
+    const qreal waist = radius * 0.18;
+    path.moveTo(centre + QPointF(0, -radius));
+    path.quadTo(centre + QPointF(waist, -waist), centre + QPointF(radius, 0));
+    path.quadTo(centre + QPointF(waist, waist), centre + QPointF(0, radius));
+    path.quadTo(centre + QPointF(-waist, waist), centre + QPointF(-radius, 0));
+    path.quadTo(centre + QPointF(-waist, -waist), centre + QPointF(0, -radius));
+    path.closeSubpath();
+    return path;
+}
+
 void personOutline(QPainter &p, qreal x, qreal scale)
 {
     p.drawEllipse(QPointF(x, 8), 3.5 * scale, 3.5 * scale);
@@ -155,6 +169,13 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(1.5, 4, 6, 10), 100 * 16, 70 * 16);
         p.drawArc(QRectF(16.5, 4, 6, 10), 10 * 16, 70 * 16);
+        break;
+    }
+    case LineIcon::bolt: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(5, 13.5), QPointF(11, 13.5), QPointF(9.5, 22),
+                                 QPointF(19, 10), QPointF(13, 10)}));
         break;
     }
     case LineIcon::brokenImage:
@@ -395,6 +416,12 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(17, 16.5), QPointF(20, 18.5));
         break;
     }
+    case LineIcon::sparkle:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(sparklePath(QPointF(10, 13), 8));
+        p.drawPath(sparklePath(QPointF(18.5, 5.5), 3.5));
+        break;
     case LineIcon::starOutline:
         p.drawPath(starPath());
         break;
@@ -411,6 +438,26 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawPolygon(QPolygonF({QPointF(10, 10.5), QPointF(14.5, 14.5), QPointF(11, 21), QPointF(4, 15)}));
         p.drawLine(QPointF(8, 18), QPointF(11, 15.5));
         break;
+    case LineIcon::thinkingHead: {
+        // Facing right: crown, brow, nose, chin, then the neck down to the shoulders.
+        QPainterPath head;
+        head.moveTo(8, 21);
+        head.lineTo(8, 17);
+        head.cubicTo(5, 15, 3.5, 12.5, 3.5, 9.5);
+        head.cubicTo(3.5, 5, 7, 2.5, 11.5, 2.5);
+        head.cubicTo(16, 2.5, 18.5, 5.5, 18.5, 9);
+        head.lineTo(20.5, 12.5);
+        head.lineTo(18.5, 13);
+        head.lineTo(18.5, 15.5);
+        head.cubicTo(18.5, 16.5, 17.5, 17, 16.5, 17);
+        head.lineTo(15, 17);
+        head.lineTo(15, 21);
+        p.drawPath(head);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(sparklePath(QPointF(11, 9.5), 4.5));
+        break;
+    }
     case LineIcon::trash:
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 6.5)}));

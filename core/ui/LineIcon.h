@@ -17,6 +17,7 @@ enum class LineIcon {
     back, // an arrow pointing left
     barChart,
     bell,
+    bolt, // a lightning flash
     brokenImage, // a picture torn across
     calendar,
     camera,
@@ -55,10 +56,12 @@ enum class LineIcon {
     search,
     searchOff, // a crossed-out magnifier
     send,      // a paper plane
+    sparkle,   // a four-pointed star with a small one: AI
     speaker,
     starOutline,
     supportAgent, // a head with a headset
     sweep,        // a broom
+    thinkingHead, // a head in profile with a spark inside
     trash,
     trending, // a rising zigzag with an arrow head
     trophy,

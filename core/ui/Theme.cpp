@@ -1,6 +1,7 @@
 #include "core/ui/Theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -73,6 +74,14 @@ void applyText(QWidget *widget, const QFont &font, const QColor &colour)
 void applyTextRole(QWidget *widget, TextRole role)
 {
     applyText(widget, font(role), textColor(role));
+}
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    applyText(label, font, colour);
+    return label;
 }
 
 QPalette palette()

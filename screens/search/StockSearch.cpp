@@ -62,10 +62,8 @@ QCoro::Task<QList<StockRef>> searchStock(SocketService &socket, QString keyword)
         throw AppError(QStringLiteral("未连接"));
     const NetSocketMessage reply =
         co_await socket.sendRequest(request(QStringLiteral("SearchStock"), keyword.trimmed()), timeoutMs());
-    if (reply.Success == false) {
-        const QString text = replyErrorText(reply);
-        throw AppError(text.isEmpty() ? QStringLiteral("搜索失败") : text);
-    }
+    if (reply.Success == false)
+        throw replyRefusal(reply, QStringLiteral("搜索失败"));
     co_return parseStockRefs(decodeBody(reply.Body.value_or(QJsonValue())));
 }
 

@@ -891,7 +891,7 @@ private slots:
         const auto mainShare = [&] {
             return double(stacked ? page->mainColumn()->height() : page->mainColumn()->width()) / (extent - 6);
         };
-        QCOMPARE(mainShare(), 0.5);
+        QVERIFY(std::abs(mainShare() - 0.5) < 0.01); // an odd extent leaves a pixel to one side
         // Events in the split view's coordinates: the divider moves under the pointer.
         const auto drag = [&](QEvent::Type type, QPoint at) {
             const QPointF global = split->mapToGlobal(QPointF(at));

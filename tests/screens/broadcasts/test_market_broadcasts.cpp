@@ -150,7 +150,7 @@ private slots:
         router().push(QStringLiteral("/kline?code=sh600519&name=x"));
         auto *kline = qobject_cast<KLinePage *>(router().currentPage());
         QVERIFY(kline);
-        auto *button = kline->findChild<QPushButton *>(QStringLiteral("broadcastButton"));
+        auto *button = kline->findChild<QAbstractButton *>(QStringLiteral("broadcastButton"));
         QVERIFY(button && button->text() == QString("大盘播报"));
         QVERIFY(waitUntil([&] { return button->isVisible(); }));
         QTest::mouseClick(button, Qt::LeftButton);
