@@ -20,7 +20,7 @@
 #include "screens/home/HomeUserCard.h"
 #include "screens/home/NewBadge.h"
 #include "screens/images/ImageViewer.h"
-#include "screens/images/ZoomImageView.h"
+#include "core/images/ZoomImageView.h"
 #include "screens/messages/MessageBubble.h"
 #include "screens/messages/MessagesScreen.h"
 #include "tests/support/Screenshots.h"
