@@ -1,5 +1,6 @@
 #include "admin/common/AdminStateView.h"
 
+#include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminWidgets.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
@@ -80,6 +81,17 @@ void AdminStateView::showError(const QString &text)
 {
     m_errorText->setText(text);
     showState(State::error);
+}
+
+void AdminStateView::showStateOf(const AdminPagedList &list)
+{
+    const bool hasEntries = !list.entries().isEmpty();
+    if (list.loading() && !hasEntries)
+        showState(State::loading);
+    else if (list.errorText() && !hasEntries)
+        showError(*list.errorText());
+    else
+        showState(hasEntries ? State::content : State::empty);
 }
 
 AdminStateView::State AdminStateView::state() const
