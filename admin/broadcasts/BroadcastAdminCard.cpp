@@ -42,7 +42,7 @@ BroadcastAdminCard::BroadcastAdminCard(const QJsonObject &entry, QWidget *parent
 {
     setObjectName(QStringLiteral("broadcastAdminCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#broadcastAdminCard { background-color: %1; border-radius: 8px; }").arg(Theme::card.name()));
+    setStyleSheet(QStringLiteral("#broadcastAdminCard { background-color: %1; border-radius: 8px; }").arg(Theme::surface.name()));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
@@ -90,6 +90,7 @@ void BroadcastAdminCard::showEntry(const QJsonObject &entry)
 {
     m_quotesId = toIntLoose(entry.value(QLatin1String("quotesId")));
     m_message->setText(textOf(entry, "message"));
+    m_message->setVisible(!m_message->text().isEmpty());
     const QJsonValue count = entry.value(QLatin1String("good"));
     const QString good = count.isUndefined() || count.isNull() ? QStringLiteral("0") : textOf(entry, "good");
     m_footer->setText(QStringLiteral("点赞: ") + good + QStringLiteral("  |  ") + textOf(entry, "createTime"));

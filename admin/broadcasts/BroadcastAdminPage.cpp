@@ -90,6 +90,7 @@ QWidget *BroadcastAdminPage::buildList()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(adminUi::scrollBarStyleSheet());
     m_listContent = new QWidget;
     m_listContent->setObjectName(QStringLiteral("broadcastListContent"));
     auto *column = new QVBoxLayout(m_listContent);
