@@ -11,6 +11,7 @@
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 
@@ -40,14 +41,6 @@ QToolButton *appBarButton(const QString &objectName, LineIcon icon, const QStrin
     button->setFixedSize(40, 40);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
 }
 
 } // namespace
