@@ -93,3 +93,13 @@ AdminStateView::State AdminStateView::state() const
         return State::empty;
     return State::content;
 }
+
+void AdminStateView::showWholeList(bool loading, const std::optional<QString> &error, bool empty)
+{
+    if (loading)
+        showState(State::loading);
+    else if (error)
+        showError(*error);
+    else
+        showState(empty ? State::empty : State::content);
+}

@@ -21,6 +21,9 @@ public:
 
     void showState(State state);
     void showError(const QString &text);
+    // A list loaded whole: the spinner while it loads, then its failure, the
+    // empty text or the rows.
+    void showWholeList(bool loading, const std::optional<QString> &error, bool empty);
     State state() const;
 
     QLabel *errorLabel() const { return m_errorText; }
