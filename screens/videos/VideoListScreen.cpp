@@ -8,7 +8,7 @@
 #include "core/base/Spawn.h"
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
-#include "core/ui/ProgressSpinner.h"
+#include "core/ui/LoadStateStack.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/video/VideoPlayerScreen.h"
@@ -66,27 +66,9 @@ VideoListScreen::VideoListScreen(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(buildAppBar());
 
-    m_body = new QStackedWidget(this);
-    m_progress = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(m_progress);
-    progressLayout->addWidget(new ProgressSpinner(32, Theme::accent, m_progress), 0, Qt::AlignCenter);
-
-    m_errorView = new QWidget(m_body);
-    auto *errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch();
-    m_errorLabel = new QLabel(m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("videoListError"));
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    Theme::applyText(m_errorLabel, Theme::font(14), Theme::textSecondary);
-    errorColumn->addWidget(m_errorLabel);
-    errorColumn->addSpacing(16);
-    m_retry = new QPushButton(QStringLiteral("重试"), m_errorView);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, [this] { spawn(reloadVideos(), tag + QStringLiteral("reload: ")); });
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch();
+    m_body = new LoadStateStack(this);
+    m_body->errorLabel()->setObjectName(QStringLiteral("videoListError"));
+    connect(m_body, &LoadStateStack::retryRequested, this, [this] { spawn(reloadVideos(), tag + QStringLiteral("reload: ")); });
 
     m_emptyView = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(m_emptyView);
@@ -107,8 +89,7 @@ VideoListScreen::VideoListScreen(QWidget *parent) : QWidget(parent)
     m_list->viewport()->installEventFilter(this);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
 
-    for (QWidget *page : {m_progress, m_errorView, m_emptyView, static_cast<QWidget *>(m_list)})
-        m_body->addWidget(page);
+    m_body->setViews(m_emptyView, m_list);
     layout->addWidget(m_body, 1);
     render();
 }
@@ -262,14 +243,13 @@ void VideoListScreen::appendCards(const QList<VideoItem> &items)
 void VideoListScreen::render()
 {
     if (m_loading)
-        m_body->setCurrentWidget(m_progress);
+        m_body->showLoading();
     else if (m_errorText) {
-        m_errorLabel->setText(*m_errorText);
-        m_body->setCurrentWidget(m_errorView);
+        m_body->showError(*m_errorText);
     } else if (m_videos.isEmpty())
-        m_body->setCurrentWidget(m_emptyView);
+        m_body->showEmpty();
     else
-        m_body->setCurrentWidget(m_list);
+        m_body->showContent();
 }
 
 void VideoListScreen::onScrolled()
