@@ -6,6 +6,7 @@
 #include "core/base/Log.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LoadStateStack.h"
 #include "core/ui/Theme.h"
@@ -28,18 +29,6 @@
 namespace {
 const QString tag = QStringLiteral("[broadcast] ");
 
-QToolButton *appBarButton(const QString &name, LineIcon icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(lineIcon(icon, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 } // namespace
 
 MarketBroadcastScreen::MarketBroadcastScreen(QWidget *parent) : QWidget(parent)

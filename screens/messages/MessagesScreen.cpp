@@ -9,6 +9,7 @@
 #include "core/base/Spawn.h"
 #include "core/base/Timings.h"
 #include "core/images/RemoteImage.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LoadStateStack.h"
@@ -144,14 +145,7 @@ QWidget *MessagesScreen::buildAppBar()
     title->setTextFormat(Qt::PlainText);
     Theme::applyTextRole(title, Theme::TextRole::titleLarge);
     row->addWidget(title, 1);
-    m_refresh = new QToolButton(bar);
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setToolTip(QStringLiteral("刷新"));
-    m_refresh->setIcon(lineIcon(LineIcon::refresh, Qt::white, 24));
-    m_refresh->setIconSize(QSize(24, 24));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setFixedSize(40, 40);
-    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh = appBarButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(loadMessages(), tag + QStringLiteral("load: ")); });
     row->addWidget(m_refresh);
     return bar;

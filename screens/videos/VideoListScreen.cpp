@@ -6,6 +6,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
 #include "core/base/Spawn.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LoadStateStack.h"
@@ -37,18 +38,6 @@ ApiService &api()
     return AppContext::instance().get<ApiService>();
 }
 
-QToolButton *barButton(const QString &name, LineIcon icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(lineIcon(icon, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 } // namespace
 
 int VideoListScreen::columnsForWidth(int width)
@@ -101,7 +90,7 @@ QWidget *VideoListScreen::buildAppBar()
     bar->setFixedHeight(56);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
-    auto *back = barButton(QStringLiteral("backButton"), LineIcon::back, QStringLiteral("返回"), bar);
+    auto *back = appBarButton(QStringLiteral("backButton"), LineIcon::back, QStringLiteral("返回"), bar);
     connect(back, &QToolButton::clicked, this, [] {
         Router &router = AppContext::instance().get<Router>();
         if (router.canPop())
@@ -115,7 +104,7 @@ QWidget *VideoListScreen::buildAppBar()
     title->setTextFormat(Qt::PlainText);
     Theme::applyTextRole(title, Theme::TextRole::titleLarge);
     row->addWidget(title, 1);
-    m_refresh = barButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
+    m_refresh = appBarButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(reloadVideos(), tag + QStringLiteral("reload: ")); });
     row->addWidget(m_refresh);
     return bar;
