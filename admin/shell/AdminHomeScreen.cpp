@@ -289,7 +289,9 @@ void AdminHomeScreen::openModuleMenu()
 QCoro::Task<> AdminHomeScreen::confirmLogout()
 {
     QPointer<AdminHomeScreen> self(this);
-    const bool confirmed = co_await confirmDialog(this, {.title = QStringLiteral("提示"), .text = QStringLiteral("确定退出管理后台吗？")});
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    const ConfirmDialogTexts texts{.title = QStringLiteral("提示"), .text = QStringLiteral("确定退出管理后台吗？")};
+    const bool confirmed = co_await confirmDialog(this, texts);
     if (!self || !confirmed || !m_session)
         co_return;
     m_session->signOut();
