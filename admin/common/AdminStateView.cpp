@@ -1,5 +1,6 @@
 #include "admin/common/AdminStateView.h"
 
+#include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminWidgets.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
@@ -82,6 +83,17 @@ void AdminStateView::showError(const QString &text)
     showState(State::error);
 }
 
+void AdminStateView::showStateOf(const AdminPagedList &list)
+{
+    const bool hasEntries = !list.entries().isEmpty();
+    if (list.loading() && !hasEntries)
+        showState(State::loading);
+    else if (list.errorText() && !hasEntries)
+        showError(*list.errorText());
+    else
+        showState(hasEntries ? State::content : State::empty);
+}
+
 AdminStateView::State AdminStateView::state() const
 {
     QWidget *current = currentWidget();
@@ -94,12 +106,12 @@ AdminStateView::State AdminStateView::state() const
     return State::content;
 }
 
-void AdminStateView::showWholeList(bool loading, const std::optional<QString> &error, bool empty)
+void AdminStateView::showWholeStateOf(const AdminPagedList &list)
 {
-    if (loading)
+    if (list.loading())
         showState(State::loading);
-    else if (error)
-        showError(*error);
+    else if (list.errorText())
+        showError(*list.errorText());
     else
-        showState(empty ? State::empty : State::content);
+        showState(list.entries().isEmpty() ? State::empty : State::content);
 }

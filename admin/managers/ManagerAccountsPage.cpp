@@ -133,7 +133,7 @@ void ManagerAccountsPage::showState()
 {
     m_title->setText(QStringLiteral("管理员管理 (共%1人)").arg(m_list->totalCount()));
     m_refresh->setEnabled(!m_list->loading());
-    m_body->showWholeList(m_list->loading(), m_list->errorText(), m_list->entries().isEmpty());
+    m_body->showWholeStateOf(*m_list);
 }
 
 void ManagerAccountsPage::fillTable()

@@ -79,7 +79,7 @@ void OnlineUsersPage::showState()
 {
     m_title->setText(QStringLiteral("在线列表 (共%1人)").arg(m_list->totalCount()));
     m_refresh->setEnabled(!m_list->loading());
-    m_body->showWholeList(m_list->loading(), m_list->errorText(), m_list->entries().isEmpty());
+    m_body->showWholeStateOf(*m_list);
 }
 
 void OnlineUsersPage::fillTable()
