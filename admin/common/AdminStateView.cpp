@@ -105,3 +105,13 @@ AdminStateView::State AdminStateView::state() const
         return State::empty;
     return State::content;
 }
+
+void AdminStateView::showWholeStateOf(const AdminPagedList &list)
+{
+    if (list.loading())
+        showState(State::loading);
+    else if (list.errorText())
+        showError(*list.errorText());
+    else
+        showState(list.entries().isEmpty() ? State::empty : State::content);
+}
