@@ -179,8 +179,12 @@ QCoro::Task<> BroadcastAdminPage::like(qint64 quotesId)
 QCoro::Task<> BroadcastAdminPage::remove(qint64 quotesId)
 {
     QPointer<BroadcastAdminPage> self(this);
-    QCoro::Task<bool> asked = confirmDialog(this, {QStringLiteral("确认删除"), QStringLiteral("确定删除这条播报吗？"),
-                                                   QStringLiteral("取消"), QStringLiteral("删除"), true});
+    const ConfirmDialogTexts texts{.title = QStringLiteral("确认删除"),
+                                   .text = QStringLiteral("确定删除这条播报吗？"),
+                                   .cancelLabel = QStringLiteral("取消"),
+                                   .confirmLabel = QStringLiteral("删除"),
+                                   .destructive = true};
+    QCoro::Task<bool> asked = confirmDialog(this, texts);
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
