@@ -1,5 +1,6 @@
 #include "admin/shell/AdminModulePages.h"
 
+#include "admin/broadcasts/BroadcastAdminPage.h"
 #include "admin/managers/ManagerAccountsPage.h"
 #include "admin/online/OnlineUsersPage.h"
 #include "admin/users/UserManagementPage.h"
@@ -16,6 +17,7 @@ using PageFactory = std::function<QWidget *()>;
 const QHash<QString, PageFactory> &pageFactories()
 {
     static const QHash<QString, PageFactory> factories{
+        {QStringLiteral("1"), [] { return new BroadcastAdminPage; }},
         {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
         {QStringLiteral("5"), [] { return new UserManagementPage; }},
         {QStringLiteral("6"), [] { return new ManagerAccountsPage; }},

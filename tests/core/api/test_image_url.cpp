@@ -21,12 +21,44 @@ private slots:
         // "a.png" joined directly would name the host "img.example.cna.png".
         QTest::newRow("no leading slash") << "a.png" << "https://img.example.cn/a.png";
         QTest::newRow("scheme-like but not web") << "ftp://x/a.png" << "https://img.example.cn/ftp://x/a.png";
+        // Joined without the "/", these would name other hosts.
+        QTest::newRow("a host's tail") << ".x.example/a" << "https://img.example.cn/.x.example/a";
+        QTest::newRow("a user part") << "@x.example/a" << "https://img.example.cn/@x.example/a";
+        QTest::newRow("a port") << ":8443/a" << "https://img.example.cn/:8443/a";
     }
     void completesRelativeAddresses()
     {
         QFETCH(QString, address);
         QFETCH(QString, url);
         QCOMPARE(completeImageUrl(address), url);
+    }
+
+    void onlyTheImageHostCounts_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("onHost");
+        QTest::newRow("the host") << "https://img.example.cn/a.png" << true;
+        QTest::newRow("upper case") << "https://IMG.example.cn/a.png" << true;
+        QTest::newRow("a longer host") << "https://img.example.cn.x.example/a" << false;
+        QTest::newRow("a user part") << "https://img.example.cn@x.example/a" << false;
+        QTest::newRow("the host as the user") << "https://x.example@img.example.cn/a" << false;
+        QTest::newRow("another port") << "https://img.example.cn:8443/a" << false;
+        QTest::newRow("another scheme") << "http://img.example.cn/a" << false;
+        QTest::newRow("relative") << "/a.png" << false;
+    }
+    void onlyTheImageHostCounts()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, onHost);
+        QCOMPARE(isOnImageHost(url), onHost);
+    }
+
+    // A prefix that names no host completes nothing: no relative picture loads.
+    void aPrefixWithoutAHostCompletesNothing()
+    {
+        Settings::current().imageHostPrefix = "img.example.cn";
+        QCOMPARE(completeImageUrl("/a.png"), QString());
+        QCOMPARE(completeImageUrl("https://other.cn/a.png"), QString("https://other.cn/a.png"));
     }
 
     void splitsImgs_data()
@@ -38,6 +70,12 @@ private slots:
         QTest::newRow("spaces, an empty part, absolute")
             << "  /a.png , ,https://x.cn/b.jpg" << QStringList{"/a.png", "https://x.cn/b.jpg"};
         QTest::newRow("only commas") << ",,," << QStringList{};
+    }
+
+    void splitsBroadcastImgsAtTheBar()
+    {
+        QCOMPARE(imageAddresses(" /a.png | |/b.png|", u'|'), (QStringList{"/a.png", "/b.png"}));
+        QCOMPARE(imageAddresses("/a.png,/b.png", u'|'), QStringList{"/a.png,/b.png"});
     }
     void splitsImgs()
     {
