@@ -2,6 +2,14 @@
 
 #include "core/base/Settings.h"
 
+namespace {
+// The host of a prefix under the scheme given ("https://a.b" → "http://a.b").
+QString withScheme(const QString &prefix, QLatin1StringView scheme)
+{
+    const qsizetype at = prefix.indexOf(QLatin1String("://"));
+    return scheme + (at < 0 ? prefix : prefix.mid(at + 3));
+}
+} // namespace
 
 QString completeImageUrl(const QString &address)
 {
@@ -10,6 +18,21 @@ QString completeImageUrl(const QString &address)
     // Without the "/", "a.png" would run into the host's name.
     const QString separator = address.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
     return Settings::current().imageHostPrefix + separator + address;
+}
+
+QString stripImageHost(const QString &address)
+{
+    const Settings &s = Settings::current();
+    for (const QString &prefix : {s.imageHostPrefix, s.secondImageHostPrefix}) {
+        for (const QLatin1StringView scheme : {QLatin1StringView("https://"), QLatin1StringView("http://")}) {
+            QString base = withScheme(prefix, scheme);
+            while (base.endsWith(QLatin1Char('/')))
+                base.chop(1);
+            if (base.size() > scheme.size() && address.startsWith(base + QLatin1Char('/')))
+                return address.mid(base.size());
+        }
+    }
+    return address;
 }
 
 QStringList imageAddresses(const QString &imgs)

@@ -8,5 +8,12 @@
 // image host prefix (a setting), with a "/" between when it lacks one.
 QString completeImageUrl(const QString &address);
 
+// A picture address as it is saved: after one of the four bases (the image
+// host prefix and the second picture host, each as "https://" and as
+// "http://", in that order) the rest from its "/" on; a base not followed by
+// "/" (another host whose name only begins alike) and any other address as
+// it stands.
+QString stripImageHost(const QString &address);
+
 // The addresses of an "imgs" text: split at ",", each trimmed, empty parts dropped.
 QStringList imageAddresses(const QString &imgs);
