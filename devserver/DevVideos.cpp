@@ -35,7 +35,7 @@ bool signedIn(DevSessions &sessions, DevConnection &connection, const NetSocketM
 void DevVideos::seed()
 {
     m_videos.clear();
-    static constexpr int waiting[waitingCount] = {7, 15, 22, 33, 41};
+    static constexpr int waiting[waitingCount] = {7, 15, 22, 27, 41}; // 27 also has no video id
     const QDate newest(2025, 6, 30);
     for (int i = 0; i < seededCount; ++i) {
         Video v;

@@ -16,6 +16,7 @@
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
 #include "core/ui/ConfirmDialog.h"
+#include "core/ui/DragScrolling.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
@@ -111,6 +112,7 @@ QWidget *VideoManagementPage::buildList()
 {
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("videoList"));
+    m_scroll->setProperty(noDragScrollingProperty, true); // a press and move on a handle moves the card
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
