@@ -4,6 +4,7 @@
 #include "admin/managers/ManagerAccountsPage.h"
 #include "admin/online/OnlineUsersPage.h"
 #include "admin/users/UserManagementPage.h"
+#include "admin/videos/VideoManagementPage.h"
 
 #include <QHash>
 #include <QWidget>
@@ -18,6 +19,7 @@ const QHash<QString, PageFactory> &pageFactories()
 {
     static const QHash<QString, PageFactory> factories{
         {QStringLiteral("1"), [] { return new BroadcastAdminPage; }},
+        {QStringLiteral("2"), [] { return new VideoManagementPage; }},
         {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
         {QStringLiteral("5"), [] { return new UserManagementPage; }},
         {QStringLiteral("6"), [] { return new ManagerAccountsPage; }},

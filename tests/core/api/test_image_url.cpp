@@ -61,6 +61,33 @@ private slots:
         QCOMPARE(completeImageUrl("https://other.cn/a.png"), QString("https://other.cn/a.png"));
     }
 
+    void stripsOnlyTheImageHosts_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("image host, https") << "https://img.example.cn/upload/a.png" << "/upload/a.png";
+        QTest::newRow("image host, http") << "http://img.example.cn/upload/a.png" << "/upload/a.png";
+        QTest::newRow("second host, https") << "https://cdn.example.cn/b.jpg" << "/b.jpg";
+        QTest::newRow("second host, http") << "http://cdn.example.cn/b.jpg" << "/b.jpg";
+        // A host whose name only begins like the image host is another host.
+        QTest::newRow("longer host name") << "https://img.example.cn.x.example/a" << "https://img.example.cn.x.example/a";
+        QTest::newRow("port after the host") << "https://img.example.cn:8443/a" << "https://img.example.cn:8443/a";
+        QTest::newRow("the bare base") << "https://img.example.cn" << "https://img.example.cn";
+        QTest::newRow("another host") << "https://other.cn/a.png" << "https://other.cn/a.png";
+        QTest::newRow("already relative") << "/upload/a.png" << "/upload/a.png";
+        QTest::newRow("empty") << "" << "";
+    }
+    void stripsOnlyTheImageHosts()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, saved);
+        Settings::current().secondImageHostPrefix = "https://cdn.example.cn/";
+        QCOMPARE(stripImageHost(address), saved);
+        // What is saved completes to a loadable address on the image host again.
+        if (saved.startsWith('/'))
+            QVERIFY(completeImageUrl(saved).startsWith("https://img.example.cn/"));
+    }
+
     void splitsImgs_data()
     {
         QTest::addColumn<QString>("imgs");
