@@ -370,11 +370,13 @@ void VideoManagementPage::deleteVideo(int index)
 QCoro::Task<> VideoManagementPage::runDelete(qint64 vid)
 {
     QPointer<VideoManagementPage> self(this);
-    const bool confirmed = co_await confirmDialog(this, {.title = QStringLiteral("确认删除"),
-                                                         .text = QStringLiteral("确定删除这个视频吗？"),
-                                                         .cancelLabel = QStringLiteral("取消"),
-                                                         .confirmLabel = QStringLiteral("删除"),
-                                                         .destructive = true});
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    const ConfirmDialogTexts texts{.title = QStringLiteral("确认删除"),
+                                   .text = QStringLiteral("确定删除这个视频吗？"),
+                                   .cancelLabel = QStringLiteral("取消"),
+                                   .confirmLabel = QStringLiteral("删除"),
+                                   .destructive = true};
+    const bool confirmed = co_await confirmDialog(this, texts);
     if (!self || !confirmed)
         co_return;
     try {
