@@ -2,6 +2,7 @@
 
 #include "admin/managers/ManagerAccountsPage.h"
 #include "admin/online/OnlineUsersPage.h"
+#include "admin/questions/QuestionAdminPage.h"
 #include "admin/users/UserManagementPage.h"
 
 #include <QHash>
@@ -16,6 +17,7 @@ using PageFactory = std::function<QWidget *()>;
 const QHash<QString, PageFactory> &pageFactories()
 {
     static const QHash<QString, PageFactory> factories{
+        {QStringLiteral("3"), [] { return new QuestionAdminPage; }},
         {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
         {QStringLiteral("5"), [] { return new UserManagementPage; }},
         {QStringLiteral("6"), [] { return new ManagerAccountsPage; }},
