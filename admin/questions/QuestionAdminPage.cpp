@@ -107,6 +107,7 @@ QWidget *QuestionAdminPage::buildList()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(adminUi::tableStyleSheet());
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("questionColumn"));
     auto *outer = new QVBoxLayout(m_column);

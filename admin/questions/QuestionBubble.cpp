@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QColor tint(QColor colour, double alpha)
@@ -80,4 +81,16 @@ QuestionBubble::QuestionBubble(const QuestionReply &reply, std::function<void(co
     row->addWidget(m_bubble, 0);
     if (m_fromOperator)
         row->addStretch(1);
+}
+
+void QuestionBubble::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_content)
+        return;
+    // A wrapped label asks for little width: give it its text's own, up to
+    // most of the row, so that short messages stay on one line.
+    const int room = std::max(80, width() * 3 / 4 - 20 - (m_badge ? m_badge->width() + 4 : 0));
+    const int wanted = m_content->fontMetrics().horizontalAdvance(m_content->text()) + 2;
+    m_content->setMinimumWidth(std::min(wanted, room));
 }

@@ -27,6 +27,9 @@ public:
     QLabel *contentLabel() const { return m_content; }
     const QList<RemoteImage *> &thumbnails() const { return m_thumbnails; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     bool m_fromOperator;
     QWidget *m_bubble = nullptr;

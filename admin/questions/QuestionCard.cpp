@@ -128,12 +128,13 @@ QWidget *QuestionCard::buildHeader()
     title->setObjectName(QStringLiteral("questionTitle"));
     title->setFullText(m_entry.title);
     m_title = title;
-    first->addWidget(m_title, 1);
+    first->addWidget(m_title, 0);
     if (const std::optional<QuestionBadge> badge = questionBadge(m_entry.sfdf, m_entry.newCount1)) {
         m_badge = new TintedBadge(badge->text, badge->unanswered ? unansweredRed : Theme::accent, 0.15, header);
         m_badge->setObjectName(QStringLiteral("questionBadge"));
         first->addWidget(m_badge);
     }
+    first->addStretch(1);
     text->addLayout(first);
 
     auto *second = new QHBoxLayout;

@@ -29,6 +29,46 @@ private slots:
         QCOMPARE(completeImageUrl(address), url);
     }
 
+    // A relative address joined to the host's name must not reach another host:
+    // such an address loads nothing (a thumbnail shows the broken picture).
+    void relativeAddressesStayOnTheImageHost_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("dot after the host") << "https://img.example.cn" << ".x.example/a" << "https://img.example.cn/.x.example/a";
+        QTest::newRow("at after the host") << "https://img.example.cn" << "@x.example/a" << "https://img.example.cn/@x.example/a";
+        QTest::newRow("with a port") << "http://127.0.0.1:8000" << "/seed/a.png" << "http://127.0.0.1:8000/seed/a.png";
+        QTest::newRow("prefix without a scheme") << "img.example.cn" << "/a.png" << "";
+        QTest::newRow("a cut-off prefix") << "https:/" << "/evil.example/a" << "";
+    }
+    void relativeAddressesStayOnTheImageHost()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, address);
+        QFETCH(QString, url);
+        Settings::current().imageHostPrefix = prefix;
+        QCOMPARE(completeImageUrl(address), url);
+    }
+
+    void imageHostCheck_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("onHost");
+        QTest::newRow("the host") << "https://img.example.cn/a.png" << true;
+        QTest::newRow("a longer name") << "https://img.example.cn.x.example/a" << false;
+        QTest::newRow("a user part") << "https://img.example.cn@x.example/a" << false;
+        QTest::newRow("another scheme") << "http://img.example.cn/a.png" << false;
+        QTest::newRow("another port") << "https://img.example.cn:8443/a.png" << false;
+        QTest::newRow("no URL") << "/a.png" << false;
+    }
+    void imageHostCheck()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, onHost);
+        QCOMPARE(isOnImageHost(url), onHost);
+    }
+
     void splitsImgs_data()
     {
         QTest::addColumn<QString>("imgs");
