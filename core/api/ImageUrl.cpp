@@ -12,24 +12,22 @@ QString completeImageUrl(const QString &address)
     // Without the "/", "a.png" would run into the host's name.
     const QString separator = address.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
     const QString url = Settings::current().imageHostPrefix + separator + address;
-    // A text joined to the host's name ("@x.example/a", ".x.example/a") must not lead elsewhere.
     return isOnImageHost(url) ? url : QString();
 }
 
 bool isOnImageHost(const QString &url)
 {
-    const QUrl host(Settings::current().imageHostPrefix, QUrl::StrictMode);
-    const QUrl target(url, QUrl::StrictMode);
-    const QString scheme = target.scheme();
-    return target.isValid() && host.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && scheme == host.scheme() && !target.host().isEmpty() && target.host() == host.host()
-        && target.port() == host.port() && target.userInfo().isEmpty();
+    // Parsed as the loader parses it.
+    const QUrl prefix(Settings::current().imageHostPrefix);
+    const QUrl target(url);
+    return prefix.isValid() && target.isValid() && !prefix.host().isEmpty() && target.scheme() == prefix.scheme()
+        && target.host() == prefix.host() && target.port() == prefix.port() && target.userInfo().isEmpty();
 }
 
-QStringList imageAddresses(const QString &imgs)
+QStringList imageAddresses(const QString &imgs, QChar separator)
 {
     QStringList out;
-    for (const QString &part : imgs.split(QLatin1Char(','))) {
+    for (const QString &part : imgs.split(separator)) {
         const QString trimmed = part.trimmed();
         if (!trimmed.isEmpty())
             out.append(trimmed);

@@ -6,13 +6,14 @@
 // A stored picture address made loadable: the empty text and absolute
 // "http://"/"https://" addresses as they stand, any other text after the
 // image host prefix (a setting), with a "/" between when it lacks one. A
-// joined address that would not reach the image host gives the empty text
-// (nothing loads: the broken-picture icon).
+// relative address whose completed form would not name the image host
+// (scheme, host and port; no user part) gives the empty text: nothing loads,
+// and a thumbnail shows its broken-picture icon.
 QString completeImageUrl(const QString &address);
 
-// Whether the URL is an http(s) address on the image host: the prefix's
-// scheme, host and port, and no user part.
+// Whether the URL names the image host of the prefix setting.
 bool isOnImageHost(const QString &url);
 
-// The addresses of an "imgs" text: split at ",", each trimmed, empty parts dropped.
-QStringList imageAddresses(const QString &imgs);
+// The addresses of an "imgs" text: split at the separator (the broadcasts
+// use "|"), each trimmed, empty parts dropped.
+QStringList imageAddresses(const QString &imgs, QChar separator = u',');
