@@ -1,9 +1,9 @@
 #include "admin/questions/QuestionBubble.h"
 
+#include "admin/common/AdminThumbnailRow.h"
 #include "core/api/ImageUrl.h"
-#include "core/images/RemoteImage.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
-#include "core/ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ QuestionBubble::QuestionBubble(const QuestionReply &reply, std::function<void(co
     if (!m_fromOperator)
         row->addStretch(1);
     else {
-        m_badge = Theme::plainLabel(QStringLiteral("管"), Theme::font(10), Theme::accent, this);
+        m_badge = plainLabel(QStringLiteral("管"), Theme::font(10), Theme::accent, this);
         m_badge->setObjectName(QStringLiteral("questionAdminBadge"));
         m_badge->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border-radius: 4px; padding: 2px 4px; }")
                                    .arg(rgba(tint(Theme::accent, 0.2))));
@@ -52,7 +52,7 @@ QuestionBubble::QuestionBubble(const QuestionReply &reply, std::function<void(co
     inside->setContentsMargins(10, 6, 10, 6);
     inside->setSpacing(4);
     if (!reply.content.isEmpty()) {
-        m_content = Theme::plainLabel(reply.content, Theme::font(13), Theme::onAccent, m_bubble);
+        m_content = plainLabel(reply.content, Theme::font(13), Theme::onAccent, m_bubble);
         m_content->setObjectName(QStringLiteral("questionBubbleText"));
         m_content->setWordWrap(true);
         m_content->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -60,23 +60,14 @@ QuestionBubble::QuestionBubble(const QuestionReply &reply, std::function<void(co
     }
     const QStringList addresses = imageAddresses(reply.imgs);
     if (!addresses.isEmpty()) {
-        auto *pictures = new QWidget(m_bubble);
-        auto *wrap = new WrapLayout(4, pictures);
-        for (const QString &address : addresses) {
-            auto *thumb = new RemoteImage(pictures);
-            thumb->setObjectName(QStringLiteral("questionThumbnail"));
-            thumb->setFixedSize(thumbnailSize, thumbnailSize);
-            thumb->setCornerRadius(4);
-            thumb->setFit(ImageFit::cover);
-            thumb->setAddress(completeImageUrl(address));
-            connect(thumb, &RemoteImage::clicked, this, [onPicture, address] {
-                if (onPicture)
-                    onPicture(address);
-            });
-            wrap->addWidget(thumb);
-            m_thumbnails.append(thumb);
-        }
-        inside->addWidget(pictures);
+        m_pictures = new AdminThumbnailRow({thumbnailSize, 4, 4, 20, true, false}, m_bubble);
+        m_pictures->setObjectName(QStringLiteral("questionPictures"));
+        m_pictures->setAddresses(addresses);
+        connect(m_pictures, &AdminThumbnailRow::tapped, this, [onPicture](const QString &address) {
+            if (onPicture)
+                onPicture(address);
+        });
+        inside->addWidget(m_pictures);
     }
     row->addWidget(m_bubble, 0);
     if (m_fromOperator)
@@ -93,4 +84,9 @@ void QuestionBubble::resizeEvent(QResizeEvent *event)
     const int room = std::max(80, width() * 3 / 4 - 20 - (m_badge ? m_badge->width() + 4 : 0));
     const int wanted = m_content->fontMetrics().horizontalAdvance(m_content->text()) + 2;
     m_content->setMinimumWidth(std::min(wanted, room));
+}
+
+QList<RemoteImage *> QuestionBubble::thumbnails() const
+{
+    return m_pictures ? m_pictures->thumbnails() : QList<RemoteImage *>();
 }

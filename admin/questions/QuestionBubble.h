@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class AdminThumbnailRow;
 class QLabel;
 class RemoteImage;
 
@@ -25,7 +26,7 @@ public:
     QWidget *bubble() const { return m_bubble; }
     QLabel *adminBadge() const { return m_badge; }
     QLabel *contentLabel() const { return m_content; }
-    const QList<RemoteImage *> &thumbnails() const { return m_thumbnails; }
+    QList<RemoteImage *> thumbnails() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -35,5 +36,5 @@ private:
     QWidget *m_bubble = nullptr;
     QLabel *m_badge = nullptr;
     QLabel *m_content = nullptr;
-    QList<RemoteImage *> m_thumbnails;
+    AdminThumbnailRow *m_pictures = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/base/Guarded.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LineLimitedLabel.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
 #include "core/ui/Toast.h"
@@ -149,7 +150,7 @@ QWidget *QuestionCard::buildHeader()
     phone->onDoubleClick = [this] { emit editorRequested(); };
     m_account = account;
     m_phone = phone;
-    m_date = Theme::plainLabel(m_entry.createDate, Theme::font(12), Theme::textSecondary, header);
+    m_date = plainLabel(m_entry.createDate, Theme::font(12), Theme::textSecondary, header);
     m_date->setObjectName(QStringLiteral("questionDate"));
     const int blanks = QFontMetrics(Theme::font(12)).horizontalAdvance(QStringLiteral("  "));
     second->addWidget(account);

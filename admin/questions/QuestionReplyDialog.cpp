@@ -1,24 +1,25 @@
 #include "admin/questions/QuestionReplyDialog.h"
 
+#include "admin/common/AdminThumbnailRow.h"
+
 #include "admin/questions/QuestionRequests.h"
-#include "core/api/ImageUrl.h"
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
 #include "core/base/Spawn.h"
-#include "core/images/RemoteImage.h"
 #include "core/link/SocketService.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/ProgressSpinner.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
-#include "core/ui/WrapLayout.h"
 #include "core/upload/ImageUpload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +45,7 @@ QWidget *QuestionReplyDialog::buildContent()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(Theme::plainLabel(QStringLiteral("回复内容"), Theme::font(12), Theme::textSecondary, content));
+    column->addWidget(plainLabel(QStringLiteral("回复内容"), Theme::font(12), Theme::textSecondary, content));
     m_input = new QPlainTextEdit(content);
     m_input->setObjectName(QStringLiteral("questionReplyInput"));
     m_input->setTabChangesFocus(true);
@@ -65,21 +66,22 @@ QWidget *QuestionReplyDialog::buildContent()
     connect(m_pictures, &QPushButton::clicked, this, &QuestionReplyDialog::pickPictures);
     column->addWidget(m_pictures, 0, Qt::AlignLeft);
 
-    m_thumbnails = new QWidget(content);
+    m_thumbnails = new AdminThumbnailRow({thumbnailSize, 6, 6, 20, true, true}, content);
     m_thumbnails->setObjectName(QStringLiteral("questionReplyThumbnails"));
-    new WrapLayout(6, m_thumbnails);
+    connect(m_thumbnails, &AdminThumbnailRow::removeRequested, this, [this](int index) {
+        if (index >= 0 && index < m_uploaded.size())
+            m_uploaded.removeAt(index);
+        // Drawn again after the click has left the cross.
+        QMetaObject::invokeMethod(this, [this] { renderPictures(); }, Qt::QueuedConnection);
+    });
     column->addSpacing(4);
     column->addWidget(m_thumbnails);
     return content;
 }
 
-QPushButton *QuestionReplyDialog::removeButton(int index) const
+QToolButton *QuestionReplyDialog::removeButton(int index) const
 {
-    const QList<QPushButton *> crosses = m_thumbnails->findChildren<QPushButton *>(QStringLiteral("questionReplyRemove"));
-    for (QPushButton *cross : crosses)
-        if (cross->property("pictureIndex").toInt() == index)
-            return cross;
-    return nullptr;
+    return m_thumbnails->removeButtons().value(index);
 }
 
 void QuestionReplyDialog::renderPictures()
@@ -101,37 +103,7 @@ void QuestionReplyDialog::renderPictures()
         m_pictures->setText(QStringLiteral("选择图片 (%1张)").arg(n));
     }
 
-    QLayout *wrap = m_thumbnails->layout();
-    while (QLayoutItem *item = wrap->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (int i = 0; i < n; ++i) {
-        auto *cell = new QWidget(m_thumbnails);
-        cell->setFixedSize(thumbnailSize, thumbnailSize);
-        auto *thumb = new RemoteImage(cell);
-        thumb->setObjectName(QStringLiteral("questionReplyThumbnail"));
-        thumb->setGeometry(0, 0, thumbnailSize, thumbnailSize);
-        thumb->setCornerRadius(6);
-        thumb->setFit(ImageFit::cover);
-        thumb->setAddress(completeImageUrl(m_uploaded[i]));
-        auto *cross = new QPushButton(cell);
-        cross->setObjectName(QStringLiteral("questionReplyRemove"));
-        cross->setProperty("pictureIndex", i);
-        cross->setFixedSize(20, 20);
-        cross->move(thumbnailSize - 22, 2);
-        cross->setIcon(lineIcon(LineIcon::close, Theme::onAccent, 12));
-        cross->setIconSize(QSize(12, 12));
-        cross->setCursor(Qt::PointingHandCursor);
-        cross->setStyleSheet(QStringLiteral("QPushButton { background-color: rgba(0, 0, 0, 0.6); border: none; border-radius: 10px; }"));
-        connect(cross, &QPushButton::clicked, this, [this, i] {
-            if (i < m_uploaded.size())
-                m_uploaded.removeAt(i);
-            // Drawn again after the click has left the cross.
-            QMetaObject::invokeMethod(this, [this] { renderPictures(); }, Qt::QueuedConnection);
-        });
-        wrap->addWidget(cell);
-    }
+    m_thumbnails->setAddresses(m_uploaded);
     m_thumbnails->setVisible(n > 0);
 }
 

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <functional>
 
+class AdminThumbnailRow;
 class QLabel;
+class QToolButton;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -29,9 +31,9 @@ public:
     const QStringList &uploadedImages() const { return m_uploaded; }
     bool isUploading() const { return m_uploading; }
     bool isSending() const { return m_sending; }
-    QWidget *thumbnailRow() const { return m_thumbnails; }
+    AdminThumbnailRow *thumbnailRow() const { return m_thumbnails; }
     // The cross of the thumbnail at that index; null when none.
-    QPushButton *removeButton(int index) const;
+    QToolButton *removeButton(int index) const;
 
     void pickPictures();
     void send();
@@ -51,5 +53,5 @@ private:
     QPlainTextEdit *m_input = nullptr;
     QPushButton *m_pictures = nullptr;
     QPushButton *m_send = nullptr;
-    QWidget *m_thumbnails = nullptr;
+    AdminThumbnailRow *m_thumbnails = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminPictureDialog.h"
 #include "admin/common/AdminStateView.h"
+#include "admin/common/AdminThumbnailRow.h"
 #include "admin/questions/QuestionAdminPage.h"
 #include "admin/questions/QuestionBubble.h"
 #include "admin/questions/QuestionCard.h"
@@ -314,7 +315,7 @@ private slots:
         QVERIFY(log.linesStartingWith("[admin_msg] uploading[0]: pick").value(0).endsWith(" bytes"));
         QCOMPARE(dialog->pictureButton()->text(), QStringLiteral("选择图片 (2张)"));
         QVERIFY(waitUntil([&] {
-            const auto thumbs = dialog->thumbnailRow()->findChildren<RemoteImage *>();
+            const auto thumbs = dialog->thumbnailRow()->thumbnails();
             return thumbs.size() == 2 && thumbs[0]->state() == RemoteImage::State::shown
                 && thumbs[1]->state() == RemoteImage::State::shown;
         }));
