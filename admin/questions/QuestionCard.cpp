@@ -93,6 +93,14 @@ private:
     bool m_afterDoubleClick = false;
 };
 
+// The title asks for its whole width and a little more: text laid out at
+// exactly its measured advance can wrap at the last character and elide.
+class TitleLabel : public LineLimitedLabel {
+public:
+    using LineLimitedLabel::LineLimitedLabel;
+    QSize sizeHint() const override { return LineLimitedLabel::sizeHint() + QSize(4, 0); }
+};
+
 } // namespace
 
 QuestionCard::QuestionCard(const QJsonObject &entry, QWidget *parent)
@@ -124,7 +132,8 @@ QWidget *QuestionCard::buildHeader()
     text->setSpacing(4);
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    auto *title = new LineLimitedLabel(1, header);
+    auto *title = new TitleLabel(1, header);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     Theme::applyText(title, Theme::font(14, QFont::Medium), Theme::onAccent);
     title->setObjectName(QStringLiteral("questionTitle"));
     title->setFullText(m_entry.title);

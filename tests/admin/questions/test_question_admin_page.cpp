@@ -349,23 +349,55 @@ private slots:
         QVERIFY(waitUntil([&] { return !user.pushes("NewReplyNotification").isEmpty(); }));
     }
 
-    // Removing a picture before sending leaves it out; "取消" sends nothing.
-    void removedPictureIsNotSentAndCancelSendsNothing()
+    // An upload failing at picture 2 keeps picture 1; a removed picture is not
+    // sent; a refused reply keeps the dialog as it was; "取消" sends nothing more.
+    void failuresKeepTheDraftAndCancelSendsNothing()
     {
         open();
         clickHeader(0);
         QTest::mouseClick(card(0)->replyButton(), Qt::LeftButton);
         QPointer<QuestionReplyDialog> dialog = program().window->findChild<QuestionReplyDialog *>();
+        DevServer::Handler policy = program().server->handler("GetOssUploadPolicy");
+        int policies = 0;
+        program().server->setHandler("GetOssUploadPolicy", [&](DevConnection &c, const NetSocketMessage &m) {
+            if (++policies == 2)
+                c.reply(m, false, QJsonValue(QStringLiteral("存储不可用")));
+            else
+                policy(c, m);
+        });
+        LogCapture log;
         QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return dialog->uploadedImages().size() == 2 && !dialog->isUploading(); }));
-        const QString kept = dialog->uploadedImages()[1];
-        QTest::mouseClick(dialog->removeButton(0), Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return !dialog->removeButton(1); }));
-        QCOMPARE(dialog->uploadedImages(), QStringList{kept});
-        QCOMPARE(dialog->pictureButton()->text(), QStringLiteral("选择图片 (1张)"));
+        QVERIFY(program().toastShows(QStringLiteral("上传失败: 存储不可用")));
+        QVERIFY(waitUntil([&] { return !dialog->isUploading(); }));
+        QCOMPARE(dialog->uploadedImages().size(), 1);
+        QCOMPARE(log.count("[admin_msg] upload error: "), 1);
+        QCOMPARE(log.count("[admin_msg] all uploads done"), 0);
+        QVERIFY(dialog->pictureButton()->isEnabled());
+
+        QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->uploadedImages().size() == 3 && !dialog->isUploading(); }));
+        const QStringList all = dialog->uploadedImages();
+        QTest::mouseClick(dialog->removeButton(1), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !dialog->removeButton(2); }));
+        QCOMPARE(dialog->uploadedImages(), (QStringList{all[0], all[2]}));
+        QCOMPARE(dialog->pictureButton()->text(), QStringLiteral("选择图片 (2张)"));
+
+        program().server->setHandler("AdminReplyQuestion", [](DevConnection &c, const NetSocketMessage &m) {
+            c.reply(m, false, QJsonValue(QStringLiteral("服务器忙")));
+        });
+        dialog->input()->insertPlainText(QStringLiteral("稍后再看"));
+        QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+        QVERIFY(program().toastShows(QStringLiteral("服务器忙")));
+        QVERIFY(waitUntil([&] { return !dialog->isSending(); }));
+        QCOMPARE(lastBody("AdminReplyQuestion"),
+                 QString(R"({"questionsId":%1,"content":"稍后再看","imgs":"%2,%3"})").arg(card(0)->entry().questionsId).arg(all[0], all[2]));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->input()->toPlainText(), QStringLiteral("稍后再看"));
+        QCOMPARE(dialog->uploadedImages().size(), 2);
+
         QTest::mouseClick(AdminProgram::button(dialog, "取消"), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !dialog; }));
-        QCOMPARE(requests("AdminReplyQuestion"), 0);
+        QCOMPARE(requests("AdminReplyQuestion"), 1);
     }
 
     // A click copies without toggling; an empty phone copies nothing and says nothing.
