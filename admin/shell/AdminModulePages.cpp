@@ -1,5 +1,6 @@
 #include "admin/shell/AdminModulePages.h"
 
+#include "admin/broadcasts/BroadcastAdminPage.h"
 #include "admin/managers/ManagerAccountsPage.h"
 #include "admin/online/OnlineUsersPage.h"
 #include "admin/questions/QuestionAdminPage.h"
@@ -17,6 +18,7 @@ using PageFactory = std::function<QWidget *()>;
 const QHash<QString, PageFactory> &pageFactories()
 {
     static const QHash<QString, PageFactory> factories{
+        {QStringLiteral("1"), [] { return new BroadcastAdminPage; }},
         {QStringLiteral("3"), [] { return new QuestionAdminPage; }},
         {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
         {QStringLiteral("5"), [] { return new UserManagementPage; }},

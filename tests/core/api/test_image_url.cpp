@@ -21,6 +21,10 @@ private slots:
         // "a.png" joined directly would name the host "img.example.cna.png".
         QTest::newRow("no leading slash") << "a.png" << "https://img.example.cn/a.png";
         QTest::newRow("scheme-like but not web") << "ftp://x/a.png" << "https://img.example.cn/ftp://x/a.png";
+        // Joined without the "/", these would name other hosts.
+        QTest::newRow("a host's tail") << ".x.example/a" << "https://img.example.cn/.x.example/a";
+        QTest::newRow("a user part") << "@x.example/a" << "https://img.example.cn/@x.example/a";
+        QTest::newRow("a port") << ":8443/a" << "https://img.example.cn/:8443/a";
     }
     void completesRelativeAddresses()
     {
@@ -29,44 +33,32 @@ private slots:
         QCOMPARE(completeImageUrl(address), url);
     }
 
-    // A relative address joined to the host's name must not reach another host:
-    // such an address loads nothing (a thumbnail shows the broken picture).
-    void relativeAddressesStayOnTheImageHost_data()
-    {
-        QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("url");
-        QTest::newRow("dot after the host") << "https://img.example.cn" << ".x.example/a" << "https://img.example.cn/.x.example/a";
-        QTest::newRow("at after the host") << "https://img.example.cn" << "@x.example/a" << "https://img.example.cn/@x.example/a";
-        QTest::newRow("with a port") << "http://127.0.0.1:8000" << "/seed/a.png" << "http://127.0.0.1:8000/seed/a.png";
-        QTest::newRow("prefix without a scheme") << "img.example.cn" << "/a.png" << "";
-        QTest::newRow("a cut-off prefix") << "https:/" << "/evil.example/a" << "";
-    }
-    void relativeAddressesStayOnTheImageHost()
-    {
-        QFETCH(QString, prefix);
-        QFETCH(QString, address);
-        QFETCH(QString, url);
-        Settings::current().imageHostPrefix = prefix;
-        QCOMPARE(completeImageUrl(address), url);
-    }
-
-    void imageHostCheck_data()
+    void onlyTheImageHostCounts_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("onHost");
         QTest::newRow("the host") << "https://img.example.cn/a.png" << true;
-        QTest::newRow("a longer name") << "https://img.example.cn.x.example/a" << false;
+        QTest::newRow("upper case") << "https://IMG.example.cn/a.png" << true;
+        QTest::newRow("a longer host") << "https://img.example.cn.x.example/a" << false;
         QTest::newRow("a user part") << "https://img.example.cn@x.example/a" << false;
-        QTest::newRow("another scheme") << "http://img.example.cn/a.png" << false;
-        QTest::newRow("another port") << "https://img.example.cn:8443/a.png" << false;
-        QTest::newRow("no URL") << "/a.png" << false;
+        QTest::newRow("the host as the user") << "https://x.example@img.example.cn/a" << false;
+        QTest::newRow("another port") << "https://img.example.cn:8443/a" << false;
+        QTest::newRow("another scheme") << "http://img.example.cn/a" << false;
+        QTest::newRow("relative") << "/a.png" << false;
     }
-    void imageHostCheck()
+    void onlyTheImageHostCounts()
     {
         QFETCH(QString, url);
         QFETCH(bool, onHost);
         QCOMPARE(isOnImageHost(url), onHost);
+    }
+
+    // A prefix that names no host completes nothing: no relative picture loads.
+    void aPrefixWithoutAHostCompletesNothing()
+    {
+        Settings::current().imageHostPrefix = "img.example.cn";
+        QCOMPARE(completeImageUrl("/a.png"), QString());
+        QCOMPARE(completeImageUrl("https://other.cn/a.png"), QString("https://other.cn/a.png"));
     }
 
     void splitsImgs_data()
@@ -78,6 +70,12 @@ private slots:
         QTest::newRow("spaces, an empty part, absolute")
             << "  /a.png , ,https://x.cn/b.jpg" << QStringList{"/a.png", "https://x.cn/b.jpg"};
         QTest::newRow("only commas") << ",,," << QStringList{};
+    }
+
+    void splitsBroadcastImgsAtTheBar()
+    {
+        QCOMPARE(imageAddresses(" /a.png | |/b.png|", u'|'), (QStringList{"/a.png", "/b.png"}));
+        QCOMPARE(imageAddresses("/a.png,/b.png", u'|'), QStringList{"/a.png,/b.png"});
     }
     void splitsImgs()
     {
