@@ -46,18 +46,68 @@ void DevMessages::seed(const QString &phone)
     m_storage.putObject(QStringLiteral("seed/question-2.png"), devChartPicture(2, QColor(0xEF, 0x44, 0x44)));
     m_storage.putObject(answerPicture.mid(1), devChartPicture(4, QColor(0x00, 0xC8, 0x53)));
     Question q;
-    q.id = m_nextQuestion++;
     q.phone = phone;
     q.title = QStringLiteral("贵州茅台日线中枢怎么看？");
     q.created = QDateTime::currentDateTime().addDays(-2);
-    m_questions.append(q);
-    Question &added = m_questions.last();
+    Question &added = *byId(addQuestion(q));
     addReply(added, QStringLiteral("贵州茅台日线中枢怎么看？附上两张截图，想知道这里算不算三买。"),
              QStringLiteral("/seed/question-1.png,/seed/question-2.png"), 0);
     added.replies.last().date = q.created;
     addReply(added, QStringLiteral("您好，图中是日线级别的上涨中枢，回踩未进入中枢区间，可视为三买的候选点，请结合成交量确认。"),
              answerPicture, 1);
     added.replies.last().date = q.created.addSecs(3600);
+    added.sfdf = 1;
+}
+
+qint64 DevMessages::addQuestion(Question question)
+{
+    question.id = m_nextQuestion++;
+    if (const DevAccount *asker = m_sessions.accounts().byPhone(question.phone); asker && question.personId == 0
+        && question.account.isEmpty()) {
+        question.personId = asker->personId;
+        question.account = asker->account;
+    }
+    m_questions.append(question);
+    return question.id;
+}
+
+DevMessages::Question *DevMessages::byId(qint64 id)
+{
+    for (Question &q : m_questions)
+        if (q.id == id)
+            return &q;
+    return nullptr;
+}
+
+void DevMessages::noteUserMessage(Question &question)
+{
+    question.sfdf = 0;
+    ++question.newCount1;
+    if (m_notifyOperators)
+        m_notifyOperators(question.id);
+}
+
+bool DevMessages::addUserMessage(qint64 questionId, const QString &content)
+{
+    Question *q = byId(questionId);
+    if (!q)
+        return false;
+    addReply(*q, content, QString(), 0);
+    noteUserMessage(*q);
+    return true;
+}
+
+void DevMessages::addOperatorReply(Question &question, const QString &content, const QString &imgs)
+{
+    addReply(question, content, imgs, 1);
+    question.sfdf = 1;
+    question.newCount1 = 0;
+    ++question.unread;
+    NetSocketMessage push;
+    push.DoAction = QStringLiteral("NewReplyNotification");
+    push.Body = QJsonValue(OrderedJson().add(u"questionsId", question.id).toJsonText());
+    for (DevConnection *control : m_sessions.controlsOf(question.phone))
+        control->push(push);
 }
 
 QList<DevMessages::Question> DevMessages::questionsOf(const QString &phone) const
@@ -155,14 +205,13 @@ void DevMessages::send(DevConnection &connection, const NetSocketMessage &reques
         }
     } else {
         Question created;
-        created.id = m_nextQuestion++;
         created.phone = phone;
         created.title = content.left(20);
         created.created = QDateTime::currentDateTime();
-        m_questions.append(created);
-        q = &m_questions.last();
+        q = byId(addQuestion(created));
     }
     addReply(*q, content, imgs, 0);
+    noteUserMessage(*q);
     connection.reply(request, true, QJsonValue(followUp ? QStringLiteral("回复成功") : QStringLiteral("留言成功")));
     if (m_operatorDelay >= 0) {
         const qint64 id = q->id;
@@ -176,14 +225,8 @@ void DevMessages::answerAsOperator(qint64 questionId)
         if (q.id != questionId)
             continue;
         const QString asked = q.replies.isEmpty() ? q.title : q.replies.last().content;
-        addReply(q, QStringLiteral("您好，已收到您的留言「%1」，附图是相关的走势示意，请参考。").arg(asked.left(20)),
-                 answerPicture, 1);
-        ++q.unread;
-        NetSocketMessage push;
-        push.DoAction = QStringLiteral("NewReplyNotification");
-        push.Body = QJsonValue(OrderedJson().add(u"questionsId", q.id).toJsonText());
-        for (DevConnection *control : m_sessions.controlsOf(q.phone))
-            control->push(push);
+        addOperatorReply(q, QStringLiteral("您好，已收到您的留言「%1」，附图是相关的走势示意，请参考。").arg(asked.left(20)),
+                         answerPicture);
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include "devserver/DevCaptcha.h"
 #include "devserver/DevManagers.h"
 #include "devserver/DevOnlineList.h"
+#include "devserver/DevQuestionAdmin.h"
 #include "devserver/DevRanking.h"
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
@@ -110,6 +111,7 @@ void DevServer::installDefaultHandlers()
     installManagerHandlers(*this);
     // Last: the table's users fill up what the others seeded.
     installUserAdminHandlers(*this);
+    installQuestionAdminHandlers(*this);
     installOnlineListHandler(*this);
 }
 

@@ -1,9 +1,12 @@
+#include "core/base/Guarded.h"
 #include "devserver/DevCaptcha.h"
+#include "devserver/DevQuestionAdmin.h"
 #include "devserver/DevServer.h"
 #include "devserver/QuoteHttpServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -47,6 +50,10 @@ int main(int argc, char *argv[])
                                              QStringLiteral("How long an uploaded video stays \"Transcoding\"."),
                                              QStringLiteral("MS"), QStringLiteral("10000"));
     parser.addOption(transcodeOption);
+    const QCommandLineOption userMessageOption(QStringLiteral("user-message-every"),
+                                               QStringLiteral("Seconds between made-up user messages to the operators, 0 for none."),
+                                               QStringLiteral("S"), QStringLiteral("0"));
+    parser.addOption(userMessageOption);
     parser.addOption(portOption);
     parser.addOption(requireInviteOption);
     parser.addOption(quotePortOption);
@@ -63,7 +70,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
     const auto operatorTtl = number(parser, operatorTtlOption, 10u * 365 * 24 * 3600);
     const auto transcode = number(parser, transcodeOption, 3600000);
-    if (!port || !quotePort || !tick || !operatorTtl || !transcode || !answerOk || answerMs > 3600000)
+    const auto userMessageEvery = number(parser, userMessageOption, 24u * 3600);
+    if (!port || !quotePort || !tick || !operatorTtl || !transcode || !userMessageEvery || !answerOk || answerMs > 3600000)
         return 2;
 
     DevServer server;
@@ -86,6 +94,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     server.videos().storeClip();
+    // Users who keep writing: the question page reloads as their messages come.
+    QTimer userMessages;
+    if (*userMessageEvery > 0) {
+        QObject::connect(&userMessages, &QTimer::timeout, [&server] {
+            guarded(QStringLiteral("[devserver] user message: "), [&server] { addRotatingUserMessage(server); });
+        });
+        userMessages.start(int(*userMessageEvery) * 1000);
+    }
     QuoteHttpServer quotes;
     if (!quotes.listen(quint16(*quotePort))) {
         std::fprintf(stderr, "cannot listen on quote port %u\n", *quotePort);

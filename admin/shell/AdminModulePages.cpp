@@ -3,6 +3,7 @@
 #include "admin/broadcasts/BroadcastAdminPage.h"
 #include "admin/managers/ManagerAccountsPage.h"
 #include "admin/online/OnlineUsersPage.h"
+#include "admin/questions/QuestionAdminPage.h"
 #include "admin/users/UserManagementPage.h"
 #include "admin/videos/VideoManagementPage.h"
 
@@ -20,6 +21,7 @@ const QHash<QString, PageFactory> &pageFactories()
     static const QHash<QString, PageFactory> factories{
         {QStringLiteral("1"), [] { return new BroadcastAdminPage; }},
         {QStringLiteral("2"), [] { return new VideoManagementPage; }},
+        {QStringLiteral("3"), [] { return new QuestionAdminPage; }},
         {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
         {QStringLiteral("5"), [] { return new UserManagementPage; }},
         {QStringLiteral("6"), [] { return new ManagerAccountsPage; }},

@@ -62,8 +62,13 @@ void RemoteImage::resizeEvent(QResizeEvent *event)
 
 void RemoteImage::startLoad()
 {
+    if (m_address.isEmpty()) {
+        // No address that may be loaded (one on no allowed host): broken at once.
+        setState(State::failed);
+        return;
+    }
     const QSize deviceSize = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    if (m_address.isEmpty() || deviceSize.isEmpty() || deviceSize == m_loadedSize)
+    if (deviceSize.isEmpty() || deviceSize == m_loadedSize)
         return;
     m_loadedSize = deviceSize;
     setState(State::loading);

@@ -8,7 +8,7 @@
 // A remote picture in a fixed box (a thumbnail): loaded through the one
 // ImageLoader at the box's size in device pixels once it is shown, drawn
 // with rounded corners; a broken-picture icon on a dark square when it
-// cannot be loaded. A click emits clicked().
+// cannot be loaded, or when its address is empty. A click emits clicked().
 class RemoteImage : public QWidget {
     Q_OBJECT
 public:

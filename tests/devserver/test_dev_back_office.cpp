@@ -1,6 +1,4 @@
-#include "devserver/DevCaptcha.h"
-#include "devserver/DevServer.h"
-#include "tests/devserver/RawChannelClient.h"
+#include "tests/devserver/AdminClientFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,28 +7,7 @@
 // The devserver's back office: users, managers and their state behind the permission gate.
 namespace {
 
-QString jsonText(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
-QJsonObject bodyOf(const NetSocketMessage &m) { return decodeBody(m.Body.value_or(QJsonValue())).toObject(); }
-
-struct Fixture {
-    DevServer server;
-    RawChannelClient admin;
-
-    Fixture()
-    {
-        server.installDefaultHandlers();
-        server.listen(0);
-        admin.open(server, QStringLiteral("/ws"));
-        signIn(admin, "admin", "admin123");
-    }
-    QString signIn(RawChannelClient &client, const QString &account, const QString &password)
-    {
-        const auto reply = client.request("AdminLogin", std::nullopt,
-                                          jsonText({{"account", account}, {"password", password}, {"imageCode", devCaptchaAnswer}}));
-        return reply && reply->Success == true ? bodyOf(*reply).value("token").toString() : QString();
-    }
-    NetSocketMessage ask(const QString &action, const QJsonObject &body) { return *admin.request(action, std::nullopt, jsonText(body)); }
-};
+using Fixture = AdminClientFixture;
 
 QStringList accounts(const QJsonArray &list)
 {
