@@ -3,6 +3,7 @@
 #include "core/ui/Theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -44,6 +45,37 @@ QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *pare
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel *pageTitle(const QString &objectName, QWidget *parent)
+{
+    QLabel *title = plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, parent);
+    title->setObjectName(objectName);
+    return title;
+}
+
+QLineEdit *searchField(const QString &objectName, const QString &placeholder, int width, QWidget *parent, int iconSize)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setFixedWidth(width);
+    field->setPlaceholderText(placeholder);
+    field->addAction(lineIcon(LineIcon::search, Theme::textSecondary, iconSize), QLineEdit::LeadingPosition);
+    return field;
+}
+
+QPushButton *refreshButton(const QString &objectName, QWidget *parent)
+{
+    QPushButton *button = iconButton(LineIcon::refresh, QStringLiteral("刷新"), parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QToolButton *refreshToolButton(const QString &objectName, QWidget *parent)
+{
+    QToolButton *button = iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), parent);
+    button->setObjectName(objectName);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -22,6 +23,14 @@ QPushButton *textButton(const QString &text, QWidget *parent = nullptr, const QC
 QPushButton *iconButton(LineIcon icon, const QString &text, QWidget *parent = nullptr);
 // An icon-only button with a tooltip.
 QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *parent = nullptr);
+
+// The pieces of a module page's header bar: the bold title ("留言管理 (共3条)"),
+// the search field with its leading icon, and "刷新" as a button or an icon.
+QLabel *pageTitle(const QString &objectName, QWidget *parent);
+QLineEdit *searchField(const QString &objectName, const QString &placeholder, int width, QWidget *parent,
+                       int iconSize = 18);
+QPushButton *refreshButton(const QString &objectName, QWidget *parent);
+QToolButton *refreshToolButton(const QString &objectName, QWidget *parent);
 
 // The look of the back office's tables: no grid, a line under the header and
 // each row, a slim scroll bar.

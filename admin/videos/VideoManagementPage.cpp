@@ -85,15 +85,10 @@ QWidget *VideoManagementPage::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, bar);
-    m_title->setObjectName(QStringLiteral("videoTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("videoTitle"), bar);
     row->addWidget(m_title);
     row->addSpacing(8);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("videoSearch"));
-    m_search->setFixedWidth(searchWidth);
-    m_search->setPlaceholderText(QStringLiteral("搜索标题"));
-    m_search->addAction(lineIcon(LineIcon::search, Theme::textSecondary, 18), QLineEdit::LeadingPosition);
+    m_search = adminUi::searchField(QStringLiteral("videoSearch"), QStringLiteral("搜索标题"), searchWidth, bar);
     connect(m_search, &QLineEdit::returnPressed, this, &VideoManagementPage::loadFirstPage);
     row->addWidget(m_search);
     row->addStretch();
@@ -101,8 +96,7 @@ QWidget *VideoManagementPage::buildTopBar()
     m_upload->setObjectName(QStringLiteral("videoUploadButton"));
     connect(m_upload, &QPushButton::clicked, this, &VideoManagementPage::openUploadDialog);
     row->addWidget(m_upload);
-    m_refresh = adminUi::iconButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("videoRefreshButton"));
+    m_refresh = adminUi::refreshButton(QStringLiteral("videoRefreshButton"), bar);
     connect(m_refresh, &QPushButton::clicked, this, &VideoManagementPage::loadFirstPage);
     row->addWidget(m_refresh);
     return bar;
@@ -177,17 +171,10 @@ void VideoManagementPage::appendCards(qsizetype from, qsizetype count)
 
 void VideoManagementPage::updateState()
 {
-    const bool loading = m_list->loading();
-    const bool hasRows = !m_list->entries().isEmpty();
     m_title->setText(QStringLiteral("视频管理 (共%1条)").arg(m_list->totalCount()));
-    m_refresh->setEnabled(!loading);
-    if (loading && !hasRows)
-        m_body->showState(AdminStateView::State::loading);
-    else if (!m_list->errorText() || hasRows)
-        m_body->showState(hasRows ? AdminStateView::State::content : AdminStateView::State::empty);
-    else
-        m_body->showError(*m_list->errorText());
-    m_loader->setVisible(m_list->hasMore() && hasRows);
+    m_refresh->setEnabled(!m_list->loading());
+    m_body->showStateOf(*m_list);
+    m_loader->setVisible(m_list->hasMore() && !m_list->entries().isEmpty());
     m_floatingUpload->raise();
 }
 
