@@ -13,7 +13,7 @@
 #include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
-#include "core/upload/ImageUpload.h"
+#include "core/upload/PickedImageUpload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,19 +133,18 @@ QCoro::Task<> QuestionReplyDialog::runPick()
     m_uploading = true;
     renderPictures();
     try {
-        for (qsizetype i = 0; i < picked.size(); ++i) {
-            const PickedImage &image = picked[i];
-            logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(i).arg(image.name).arg(image.size));
-            const QString address = co_await uploadImageByPolicy(image);
-            logLine(tag + QStringLiteral("upload[%1] result: %2").arg(i).arg(address));
+        co_await uploadPickedImages(picked, tag, [] { return true; }, [self](const QString &address) {
             // A picture that arrives after the dialog closed joins nothing.
             if (!self)
-                co_return;
+                return false;
             if (!address.isEmpty()) {
-                m_uploaded.append(address);
-                renderPictures();
+                self->m_uploaded.append(address);
+                self->renderPictures();
             }
-        }
+            return true;
+        });
+        if (!self)
+            co_return;
         logLine(tag + QStringLiteral("all uploads done, %1 url(s)").arg(m_uploaded.size()));
     } catch (const std::exception &e) {
         logLine(tag + QStringLiteral("upload error: ") + errorText(e));

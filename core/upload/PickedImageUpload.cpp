@@ -1,0 +1,19 @@
+#include "core/upload/PickedImageUpload.h"
+
+#include "core/base/Log.h"
+#include "core/upload/ImageUpload.h"
+
+QCoro::Task<> uploadPickedImages(QList<PickedImage> picked, QString tag, std::function<bool()> alive,
+                                 std::function<bool(const QString &address)> take)
+{
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        const PickedImage &image = picked[i];
+        logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(i).arg(image.name).arg(image.size));
+        const QString address = co_await uploadImageByPolicy(image);
+        if (!alive())
+            co_return;
+        logLine(tag + QStringLiteral("upload[%1] result: %2").arg(i).arg(address));
+        if (!take(address))
+            co_return;
+    }
+}
