@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace adminUi {
 
@@ -77,6 +78,16 @@ QToolButton *refreshToolButton(const QString &objectName, QWidget *parent)
     QToolButton *button = iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), parent);
     button->setObjectName(objectName);
     return button;
+}
+
+QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &options, const QString &objectName,
+                        QWidget *parent)
+{
+    auto *row = new LabeledTextField(options, parent);
+    QLineEdit *field = row->field();
+    field->setObjectName(objectName);
+    column->addWidget(row);
+    return field;
 }
 
 QString tableStyleSheet()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // The small pieces the back office's module pages are built of.
@@ -31,6 +33,10 @@ QLineEdit *searchField(const QString &objectName, const QString &placeholder, in
                        int iconSize = 18);
 QPushButton *refreshButton(const QString &objectName, QWidget *parent);
 QToolButton *refreshToolButton(const QString &objectName, QWidget *parent);
+
+// A form's text row: the labelled field added to column, its line edit named.
+QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &options, const QString &objectName,
+                        QWidget *parent);
 
 // The look of the back office's tables: no grid, a line under the header and
 // each row, a slim scroll bar.

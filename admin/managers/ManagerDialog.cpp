@@ -10,7 +10,6 @@
 #include "core/base/OrderedJson.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
-#include "core/ui/LabeledTextField.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 
@@ -69,18 +68,14 @@ QWidget *ManagerDialog::buildContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *account = new LabeledTextField({.label = QStringLiteral("管理员账号"), .hint = QString()}, content);
-    m_account = account->field();
-    m_account->setObjectName(QStringLiteral("managerAccount"));
+    m_account = adminUi::addFormField(column, {.label = QStringLiteral("管理员账号"), .hint = QString()},
+                                      QStringLiteral("managerAccount"), content);
     m_account->setEnabled(!m_isEdit);
-    column->addWidget(account);
     column->addSpacing(12);
 
-    auto *password = new LabeledTextField(
-        {.label = m_isEdit ? QStringLiteral("新密码 (留空不改)") : QStringLiteral("密码"), .hint = QString(), .obscure = true}, content);
-    m_password = password->field();
-    m_password->setObjectName(QStringLiteral("managerPassword"));
-    column->addWidget(password);
+    m_password = adminUi::addFormField(
+        column, {.label = m_isEdit ? QStringLiteral("新密码 (留空不改)") : QStringLiteral("密码"), .hint = QString(), .obscure = true},
+        QStringLiteral("managerPassword"), content);
     column->addSpacing(16);
 
     column->addWidget(adminUi::plainLabel(QStringLiteral("菜单权限:"), Theme::font(14), Theme::textSecondary, content));

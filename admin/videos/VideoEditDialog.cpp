@@ -12,7 +12,6 @@
 #include "core/base/JsonField.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
-#include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -37,16 +36,11 @@ VideoEditDialog::VideoEditDialog(QWidget *page, const QJsonObject &row, std::fun
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *title = new LabeledTextField({.label = QStringLiteral("视频标题"), .hint = QString()}, content);
-    m_title = title->field();
-    m_title->setObjectName(QStringLiteral("videoTitleField"));
+    const VideoTextFields fields = addVideoTextFields(column, content);
+    m_title = fields.title;
     m_title->setText(videoRow::text(row, "title"));
-    column->addWidget(title);
-
-    column->addWidget(adminUi::plainLabel(QStringLiteral("视频简介"), Theme::font(13), Theme::textSecondary, content));
-    m_info = videoInfoField(content);
+    m_info = fields.info;
     m_info->setPlainText(videoRow::text(row, "info"));
-    column->addWidget(m_info);
 
     auto *strip = new QWidget(content);
     strip->setObjectName(QStringLiteral("videoIdStrip"));

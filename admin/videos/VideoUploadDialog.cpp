@@ -9,7 +9,6 @@
 #include "core/base/AppError.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
-#include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -40,13 +39,9 @@ VideoUploadDialog::VideoUploadDialog(VideoManagementPage *page)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *title = new LabeledTextField({.label = QStringLiteral("视频标题"), .hint = QString()}, content);
-    m_title = title->field();
-    m_title->setObjectName(QStringLiteral("videoTitleField"));
-    column->addWidget(title);
-    column->addWidget(adminUi::plainLabel(QStringLiteral("视频简介"), Theme::font(13), Theme::textSecondary, content));
-    m_info = videoInfoField(content);
-    column->addWidget(m_info);
+    const VideoTextFields fields = addVideoTextFields(column, content);
+    m_title = fields.title;
+    m_info = fields.info;
 
     m_fileBox = new QWidget(content);
     auto *file = new QVBoxLayout(m_fileBox);
