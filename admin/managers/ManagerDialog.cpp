@@ -1,5 +1,6 @@
 #include "admin/managers/ManagerDialog.h"
 
+#include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/managers/ManagerPermissions.h"
 #include "admin/managers/ManagerRequests.h"
@@ -136,23 +137,14 @@ QCoro::Task<> ManagerDialog::runSave()
         showLongToast(m_page, e.text());
         co_return;
     }
-    QPointer<ManagerDialog> self(this);
     QPointer<QWidget> page = m_page;
     const bool isEdit = m_isEdit;
     std::function<void()> onSaved = m_onSaved;
-    m_saving = true;
-    try {
-        co_await saveManager(AppContext::instance().get<SocketService>(), map);
-    } catch (const std::exception &e) {
-        if (self)
-            m_saving = false;
-        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+    const bool saved = co_await runFormSave(this, m_saving, page, [map] {
+        return saveManager(AppContext::instance().get<SocketService>(), map);
+    });
+    if (!saved)
         co_return;
-    }
-    if (self) {
-        m_saving = false;
-        dismiss();
-    }
     showLongToast(page, isEdit ? QStringLiteral("修改成功") : QStringLiteral("添加成功"));
     if (page && onSaved)
         onSaved();

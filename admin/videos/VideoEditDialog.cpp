@@ -1,6 +1,7 @@
 #include "admin/videos/VideoRow.h"
 #include "admin/videos/VideoEditDialog.h"
 
+#include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/common/LooseInt.h"
 #include "admin/videos/CoverPicker.h"
@@ -75,7 +76,6 @@ void VideoEditDialog::saveVideoEdits()
 
 QCoro::Task<> VideoEditDialog::runSave()
 {
-    QPointer<VideoEditDialog> self(this);
     QPointer<QWidget> page = m_page;
     std::function<void()> onSaved = m_onSaved;
     const OrderedJson map = OrderedJson()
@@ -85,20 +85,11 @@ QCoro::Task<> VideoEditDialog::runSave()
                                 .add(u"info", m_info->toPlainText().trimmed())
                                 .add(u"img", m_cover->cover())
                                 .add(u"flag", m_flag);
-    m_saving = true;
-    try {
-        co_await adminAddVideo(AppContext::instance().get<SocketService>(), map);
-    } catch (const std::exception &e) {
-        if (self)
-            m_saving = false;
-        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+    const bool saved = co_await runFormSave(this, m_saving, page, [map] {
+        return adminAddVideo(AppContext::instance().get<SocketService>(), map);
+    });
+    if (!saved)
         co_return;
-    }
-    if (self) {
-        m_saving = false;
-        if (!isClosed())
-            dismiss();
-    }
     if (page && onSaved)
         onSaved();
 }

@@ -1,5 +1,6 @@
 #include "admin/videos/VideoUploadDialog.h"
 
+#include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/videos/CoverPicker.h"
 #include "admin/videos/VideoDialogParts.h"
@@ -182,7 +183,6 @@ void VideoUploadDialog::saveNewVideo()
 
 QCoro::Task<> VideoUploadDialog::runSave()
 {
-    QPointer<VideoUploadDialog> self(this);
     QPointer<VideoManagementPage> page = m_page;
     const OrderedJson map = OrderedJson()
                                 .add(u"title", m_title->text().trimmed())
@@ -190,20 +190,11 @@ QCoro::Task<> VideoUploadDialog::runSave()
                                 .add(u"info", m_info->toPlainText().trimmed())
                                 .add(u"img", m_cover->cover())
                                 .add(u"flag", 0);
-    m_saving = true;
-    try {
-        co_await adminAddVideo(AppContext::instance().get<SocketService>(), map);
-    } catch (const std::exception &e) {
-        if (self)
-            m_saving = false;
-        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+    const bool saved = co_await runFormSave(this, m_saving, page.data(), [map] {
+        return adminAddVideo(AppContext::instance().get<SocketService>(), map);
+    });
+    if (!saved)
         co_return;
-    }
-    if (self) {
-        m_saving = false;
-        if (!isClosed())
-            dismiss();
-    }
     showLongToast(page, QStringLiteral("添加成功，等待审核"));
     if (page)
         page->loadFirstPage();

@@ -1,0 +1,25 @@
+#include "admin/common/AdminFormSave.h"
+
+#include "core/base/AppError.h"
+#include "core/ui/Toast.h"
+#include "core/ui/WindowOverlay.h"
+
+QCoro::Task<bool> runFormSave(WindowOverlay *dialog, bool &saving, QPointer<QWidget> page,
+                              std::function<QCoro::Task<QJsonValue>()> request)
+{
+    QPointer<WindowOverlay> self(dialog);
+    saving = true;
+    try {
+        co_await request();
+    } catch (const std::exception &e) {
+        if (self)
+            saving = false;
+        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+        co_return false;
+    }
+    if (self) {
+        saving = false;
+        self->dismiss();
+    }
+    co_return true;
+}
