@@ -3,6 +3,7 @@
 #include "admin/common/AdminWidgets.h"
 #include "core/ui/Theme.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
