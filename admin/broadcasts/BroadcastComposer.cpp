@@ -189,8 +189,7 @@ QCoro::Task<> BroadcastComposer::pickAndUploadImages()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showAdminToast(this, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showAdminToast(this, logUploadFailure(tag, e));
     }
     m_uploading = false;
     renderButtons();

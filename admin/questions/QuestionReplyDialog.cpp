@@ -123,8 +123,7 @@ QCoro::Task<> QuestionReplyDialog::runPick()
     try {
         picked = co_await pickImages(true);
     } catch (const std::exception &e) {
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showLongToast(page, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showLongToast(page, logUploadFailure(tag, e));
         co_return;
     }
     logLine(tag + QStringLiteral("pickImages returned %1 image(s)").arg(picked.size()));
@@ -147,8 +146,7 @@ QCoro::Task<> QuestionReplyDialog::runPick()
             co_return;
         logLine(tag + QStringLiteral("all uploads done, %1 url(s)").arg(m_uploaded.size()));
     } catch (const std::exception &e) {
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showLongToast(page, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showLongToast(page, logUploadFailure(tag, e));
     }
     if (!self)
         co_return;

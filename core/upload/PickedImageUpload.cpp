@@ -1,5 +1,6 @@
 #include "core/upload/PickedImageUpload.h"
 
+#include "core/base/AppError.h"
 #include "core/base/Log.h"
 #include "core/upload/ImageUpload.h"
 
@@ -16,4 +17,10 @@ QCoro::Task<> uploadPickedImages(QList<PickedImage> picked, QString tag, std::fu
         if (!take(address))
             co_return;
     }
+}
+
+QString logUploadFailure(const QString &tag, const std::exception &e)
+{
+    logLine(tag + QStringLiteral("upload error: ") + errorText(e));
+    return QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e));
 }

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <exception>
 #include <functional>
 
 // Uploads picked pictures one after another, each step logged after tag
@@ -15,3 +16,7 @@
 // propagates; what was taken stays taken.
 QCoro::Task<> uploadPickedImages(QList<PickedImage> picked, QString tag, std::function<bool()> alive,
                                  std::function<bool(const QString &address)> take);
+
+// Logs a failed pick or upload after tag ("upload error: ...") and gives the
+// text to show ("上传失败: " and the reason).
+QString logUploadFailure(const QString &tag, const std::exception &e);

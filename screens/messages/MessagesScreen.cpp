@@ -417,8 +417,7 @@ QCoro::Task<> MessagesScreen::pickAndUploadImages()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showToast(this, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showToast(this, logUploadFailure(tag, e));
         co_return;
     }
     if (!self)
@@ -441,8 +440,7 @@ QCoro::Task<> MessagesScreen::pickAndUploadImages()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showToast(this, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showToast(this, logUploadFailure(tag, e));
     }
     m_uploading = false;
     renderComposer();
