@@ -83,12 +83,7 @@ QWidget *BroadcastAdminPage::buildHeader()
 
 QWidget *BroadcastAdminPage::buildList()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("broadcastList"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(adminUi::scrollBarStyleSheet());
+    m_scroll = adminUi::cardScrollArea(QStringLiteral("broadcastList"), adminUi::scrollBarStyleSheet());
     m_listContent = new QWidget;
     m_listContent->setObjectName(QStringLiteral("broadcastListContent"));
     auto *column = new QVBoxLayout(m_listContent);

@@ -1,10 +1,13 @@
 #include "admin/common/AdminWidgets.h"
 
+#include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +81,28 @@ QToolButton *refreshToolButton(const QString &objectName, QWidget *parent)
     QToolButton *button = iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), parent);
     button->setObjectName(objectName);
     return button;
+}
+
+QScrollArea *cardScrollArea(const QString &objectName, const QString &styleSheet)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(styleSheet);
+    return scroll;
+}
+
+QWidget *progressRow(int spinnerSize, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setFixedHeight(48);
+    auto *layout = new QHBoxLayout(row);
+    layout->addStretch();
+    layout->addWidget(new ProgressSpinner(spinnerSize, Theme::accent, row));
+    layout->addStretch();
+    return row;
 }
 
 QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &options, const QString &objectName,

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -33,6 +34,12 @@ QLineEdit *searchField(const QString &objectName, const QString &placeholder, in
                        int iconSize = 18);
 QPushButton *refreshButton(const QString &objectName, QWidget *parent);
 QToolButton *refreshToolButton(const QString &objectName, QWidget *parent);
+
+// The vertical scroll area of a page's card list: no frame, no sideways bar.
+QScrollArea *cardScrollArea(const QString &objectName, const QString &styleSheet);
+// The trailing row of a paged list while more may come: a centred spinner in
+// a row of fixed height, so that the end of a load does not move the scroll place.
+QWidget *progressRow(int spinnerSize, QWidget *parent);
 
 // A form's text row: the labelled field added to column, its line edit named.
 QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &options, const QString &objectName,

@@ -15,7 +15,6 @@
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
 #include "core/ui/ConfirmDialog.h"
-#include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 
@@ -96,12 +95,7 @@ QWidget *QuestionAdminPage::buildHeader()
 
 QWidget *QuestionAdminPage::buildList()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("questionScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(adminUi::tableStyleSheet());
+    m_scroll = adminUi::cardScrollArea(QStringLiteral("questionScroll"), adminUi::tableStyleSheet());
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("questionColumn"));
     auto *outer = new QVBoxLayout(m_column);
@@ -111,14 +105,7 @@ QWidget *QuestionAdminPage::buildList()
     m_cardsLayout->setSpacing(8);
     m_cardsLayout->setContentsMargins(0, 0, 0, 8);
     outer->addLayout(m_cardsLayout);
-    // The trailing row: a spinner while more may come. It keeps its height,
-    // so that the end of a load does not move the scroll place.
-    m_footer = new QWidget(m_column);
-    m_footer->setFixedHeight(48);
-    auto *footerRow = new QHBoxLayout(m_footer);
-    footerRow->addStretch();
-    footerRow->addWidget(new ProgressSpinner(24, Theme::accent, m_footer));
-    footerRow->addStretch();
+    m_footer = adminUi::progressRow(24, m_column);
     outer->addWidget(m_footer);
     outer->addStretch(1);
     m_scroll->setWidget(m_column);

@@ -17,7 +17,6 @@
 #include "core/link/SocketService.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/DragScrolling.h"
-#include "core/ui/ProgressSpinner.h"
 #include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -112,13 +111,8 @@ QWidget *VideoManagementPage::buildList()
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(12, 4, 12, 72); // room under the last card for the floating button
     m_column->setSpacing(8);
-    m_loader = new QWidget(m_content);
+    m_loader = adminUi::progressRow(22, m_content);
     m_loader->setObjectName(QStringLiteral("loader"));
-    m_loader->setFixedHeight(48);
-    auto *loaderRow = new QHBoxLayout(m_loader);
-    loaderRow->addStretch();
-    loaderRow->addWidget(new ProgressSpinner(22, Theme::accent, m_loader));
-    loaderRow->addStretch();
     m_column->addWidget(m_loader);
     m_column->addStretch();
     setScrollContent(m_scroll, m_content);
