@@ -172,17 +172,19 @@ QCoro::Task<> BroadcastComposer::pickAndUploadImages()
         if (!picked.isEmpty())
             renderButtons();
         if (m_draft == draft) {
-            co_await uploadPickedImages(picked, tag, [self] { return !self.isNull(); },
-                                        [this, draft](const QString &address) {
-                                            // Sent meanwhile: the rest belonged to the broadcast that went out.
-                                            if (m_draft != draft)
-                                                return false;
-                                            if (!address.isEmpty()) {
-                                                m_uploadedImages.append(address);
-                                                renderStrip();
-                                            }
-                                            return true;
-                                        });
+            const auto take = [this, draft](const QString &address) {
+                // Sent meanwhile: the rest belonged to the broadcast that went out.
+                if (m_draft != draft)
+                    return false;
+                if (!address.isEmpty()) {
+                    m_uploadedImages.append(address);
+                    renderStrip();
+                }
+                return true;
+            };
+            // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+            QCoro::Task<> uploads = uploadPickedImages(picked, tag, [self] { return !self.isNull(); }, take);
+            co_await std::move(uploads);
             if (!self)
                 co_return;
         }

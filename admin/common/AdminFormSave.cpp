@@ -10,7 +10,8 @@ QCoro::Task<bool> runFormSave(WindowOverlay *dialog, bool &saving, QPointer<QWid
     QPointer<WindowOverlay> self(dialog);
     saving = true;
     try {
-        co_await request();
+        QCoro::Task<QJsonValue> sent = request();
+        co_await std::move(sent);
     } catch (const std::exception &e) {
         if (self)
             saving = false;

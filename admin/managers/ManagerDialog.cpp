@@ -140,9 +140,11 @@ QCoro::Task<> ManagerDialog::runSave()
     QPointer<QWidget> page = m_page;
     const bool isEdit = m_isEdit;
     std::function<void()> onSaved = m_onSaved;
-    const bool saved = co_await runFormSave(this, m_saving, page, [map] {
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<bool> save = runFormSave(this, m_saving, page, [map] {
         return saveManager(AppContext::instance().get<SocketService>(), map);
     });
+    const bool saved = co_await std::move(save);
     if (!saved)
         co_return;
     showLongToast(page, isEdit ? QStringLiteral("修改成功") : QStringLiteral("添加成功"));

@@ -132,7 +132,8 @@ QCoro::Task<> QuestionReplyDialog::runPick()
     m_uploading = true;
     renderPictures();
     try {
-        co_await uploadPickedImages(picked, tag, [] { return true; }, [self](const QString &address) {
+        // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+        QCoro::Task<> uploads = uploadPickedImages(picked, tag, [] { return true; }, [self](const QString &address) {
             // A picture that arrives after the dialog closed joins nothing.
             if (!self)
                 return false;
@@ -142,6 +143,7 @@ QCoro::Task<> QuestionReplyDialog::runPick()
             }
             return true;
         });
+        co_await std::move(uploads);
         if (!self)
             co_return;
         logLine(tag + QStringLiteral("all uploads done, %1 url(s)").arg(m_uploaded.size()));

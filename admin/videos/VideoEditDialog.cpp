@@ -85,9 +85,11 @@ QCoro::Task<> VideoEditDialog::runSave()
                                 .add(u"info", m_info->toPlainText().trimmed())
                                 .add(u"img", m_cover->cover())
                                 .add(u"flag", m_flag);
-    const bool saved = co_await runFormSave(this, m_saving, page, [map] {
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<bool> save = runFormSave(this, m_saving, page, [map] {
         return adminAddVideo(AppContext::instance().get<SocketService>(), map);
     });
+    const bool saved = co_await std::move(save);
     if (!saved)
         co_return;
     if (page && onSaved)

@@ -190,9 +190,11 @@ QCoro::Task<> VideoUploadDialog::runSave()
                                 .add(u"info", m_info->toPlainText().trimmed())
                                 .add(u"img", m_cover->cover())
                                 .add(u"flag", 0);
-    const bool saved = co_await runFormSave(this, m_saving, page.data(), [map] {
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<bool> save = runFormSave(this, m_saving, page.data(), [map] {
         return adminAddVideo(AppContext::instance().get<SocketService>(), map);
     });
+    const bool saved = co_await std::move(save);
     if (!saved)
         co_return;
     showLongToast(page, QStringLiteral("添加成功，等待审核"));

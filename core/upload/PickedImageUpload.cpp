@@ -10,7 +10,8 @@ QCoro::Task<> uploadPickedImages(QList<PickedImage> picked, QString tag, std::fu
     for (qsizetype i = 0; i < picked.size(); ++i) {
         const PickedImage &image = picked[i];
         logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(i).arg(image.name).arg(image.size));
-        const QString address = co_await uploadImageByPolicy(image);
+        QCoro::Task<QString> upload = uploadImageByPolicy(image);
+        const QString address = co_await std::move(upload);
         if (!alive())
             co_return;
         logLine(tag + QStringLiteral("upload[%1] result: %2").arg(i).arg(address));

@@ -428,13 +428,15 @@ QCoro::Task<> MessagesScreen::pickAndUploadImages()
     m_uploading = true;
     renderComposer();
     try {
-        co_await uploadPickedImages(picked, tag, [self] { return !self.isNull(); }, [this](const QString &address) {
+        // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+        QCoro::Task<> uploads = uploadPickedImages(picked, tag, [self] { return !self.isNull(); }, [this](const QString &address) {
             if (!address.isEmpty()) {
                 m_uploadedImages.append(address);
                 renderStrip();
             }
             return true;
         });
+        co_await std::move(uploads);
         if (!self)
             co_return;
     } catch (const std::exception &e) {
