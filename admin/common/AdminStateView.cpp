@@ -1,5 +1,6 @@
 #include "admin/common/AdminStateView.h"
 
+#include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminWidgets.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
@@ -82,6 +83,17 @@ void AdminStateView::showError(const QString &text)
     showState(State::error);
 }
 
+void AdminStateView::showStateOf(const AdminPagedList &list)
+{
+    const bool hasEntries = !list.entries().isEmpty();
+    if (list.loading() && !hasEntries)
+        showState(State::loading);
+    else if (list.errorText() && !hasEntries)
+        showError(*list.errorText());
+    else
+        showState(hasEntries ? State::content : State::empty);
+}
+
 AdminStateView::State AdminStateView::state() const
 {
     QWidget *current = currentWidget();
@@ -92,4 +104,14 @@ AdminStateView::State AdminStateView::state() const
     if (current == m_empty)
         return State::empty;
     return State::content;
+}
+
+void AdminStateView::showWholeStateOf(const AdminPagedList &list)
+{
+    if (list.loading())
+        showState(State::loading);
+    else if (list.errorText())
+        showError(*list.errorText());
+    else
+        showState(list.entries().isEmpty() ? State::empty : State::content);
 }

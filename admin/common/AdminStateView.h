@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <optional>
 
+class AdminPagedList;
 class QLabel;
 class QPushButton;
 
@@ -21,6 +22,12 @@ public:
 
     void showState(State state);
     void showError(const QString &text);
+    // A list loaded in one request: the spinner while it loads (the rows
+    // hidden), then its failure, the empty text or the rows.
+    void showWholeStateOf(const AdminPagedList &list);
+    // The state of a paged list: loading without entries, the first page's
+    // failure without entries, no entries, else the content.
+    void showStateOf(const AdminPagedList &list);
     State state() const;
 
     QLabel *errorLabel() const { return m_errorText; }

@@ -1,5 +1,6 @@
 #include "admin/managers/ManagerAccountsPage.h"
 
+#include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminStateView.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/managers/ManagerDialog.h"
@@ -59,6 +60,10 @@ QLabel *headerCell(const QString &text, QWidget *parent)
 
 ManagerAccountsPage::ManagerAccountsPage(QWidget *parent) : QWidget(parent)
 {
+    // One request answers the whole list.
+    m_list = new AdminPagedList([](int) { return fetchManagerList(AppContext::instance().get<SocketService>()); }, this);
+    connect(m_list, &AdminPagedList::replaced, this, &ManagerAccountsPage::fillTable);
+    connect(m_list, &AdminPagedList::stateChanged, this, &ManagerAccountsPage::showState);
     setObjectName(QStringLiteral("managerAccountsPage"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -121,46 +126,14 @@ void ManagerAccountsPage::resizeEvent(QResizeEvent *event)
 
 void ManagerAccountsPage::load()
 {
-    m_loading = true;
-    m_error.reset();
-    showState();
-    spawn(runLoad(), QStringLiteral("[admin] managers: "));
-}
-
-QCoro::Task<> ManagerAccountsPage::runLoad()
-{
-    const quint64 generation = ++m_generation;
-    QPointer<ManagerAccountsPage> self(this);
-    std::optional<AdminListPage> result;
-    QString failure;
-    try {
-        result = co_await fetchManagerList(AppContext::instance().get<SocketService>());
-    } catch (const std::exception &e) {
-        failure = withoutExceptionPrefix(errorText(e));
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (result) {
-        m_managers = result->list;
-        m_total = result->totalCount;
-        fillTable();
-    } else {
-        m_error = failure;
-    }
-    showState();
+    m_list->loadFirstPage();
 }
 
 void ManagerAccountsPage::showState()
 {
-    m_title->setText(QStringLiteral("管理员管理 (共%1人)").arg(m_total));
-    m_refresh->setEnabled(!m_loading);
-    if (m_loading)
-        m_body->showState(AdminStateView::State::loading);
-    else if (m_error)
-        m_body->showError(*m_error);
-    else
-        m_body->showState(m_managers.isEmpty() ? AdminStateView::State::empty : AdminStateView::State::content);
+    m_title->setText(QStringLiteral("管理员管理 (共%1人)").arg(m_list->totalCount()));
+    m_refresh->setEnabled(!m_list->loading());
+    m_body->showWholeStateOf(*m_list);
 }
 
 void ManagerAccountsPage::fillTable()
@@ -174,8 +147,8 @@ void ManagerAccountsPage::fillTable()
         m_grid->addWidget(headerCell(headers[c], m_table), 0, c);
 
     const QFont permissionFont = Theme::font(12);
-    for (int i = 0; i < m_managers.size(); ++i) {
-        const QJsonObject &entry = m_managers[i];
+    for (int i = 0; i < m_list->entries().size(); ++i) {
+        const QJsonObject &entry = m_list->entries()[i];
         const qint64 aid = managerAid(entry);
         const QString account = jsonField::textForm(entry.value(QLatin1String("account")));
         const QString id = QString::number(aid);
@@ -226,7 +199,7 @@ void ManagerAccountsPage::fillTable()
         m_grid->addWidget(actions, r, 3);
     }
     m_grid->setColumnStretch(3, 1);
-    m_grid->setRowStretch(int(m_managers.size()) + 1, 1);
+    m_grid->setRowStretch(int(m_list->entries().size()) + 1, 1);
 }
 
 ManagerDialog *ManagerAccountsPage::openDialog(std::optional<QJsonObject> entry)
@@ -290,3 +263,6 @@ QLabel *ManagerAccountsPage::permissionLabel(qint64 aid) const
 {
     return rowChild<QLabel>(QStringLiteral("managerPermissions_"), aid);
 }
+
+bool ManagerAccountsPage::loading() const { return m_list->loading(); }
+const QList<QJsonObject> &ManagerAccountsPage::managers() const { return m_list->entries(); }

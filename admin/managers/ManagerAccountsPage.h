@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class AdminPagedList;
 class AdminStateView;
 class ManagerDialog;
 class QGridLayout;
@@ -30,8 +31,8 @@ public:
     QCoro::Task<> confirmDelete(qint64 aid, QString account);
     QCoro::Task<> deleteManager(qint64 aid);
 
-    bool loading() const { return m_loading; }
-    const QList<QJsonObject> &managers() const { return m_managers; }
+    bool loading() const;
+    const QList<QJsonObject> &managers() const;
     QLabel *title() const { return m_title; }
     QToolButton *refreshButton() const { return m_refresh; }
     QPushButton *addButton() const { return m_add; }
@@ -49,17 +50,12 @@ protected:
 
 private:
     QWidget *buildHeader();
-    QCoro::Task<> runLoad();
     void showState();
     void fillTable();
     template<typename T>
     T *rowChild(const QString &name, qint64 aid) const;
 
-    QList<QJsonObject> m_managers;
-    qint64 m_total = 0;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    quint64 m_generation = 0;
+    AdminPagedList *m_list = nullptr;
 
     QLabel *m_title = nullptr;
     QPushButton *m_add = nullptr;

@@ -1,5 +1,6 @@
 #include "admin/online/OnlineUsersPage.h"
 
+#include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminStateView.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/common/LooseInt.h"
@@ -27,6 +28,10 @@ QCoro::Task<AdminListPage> adminOnlineList(SocketService &socket)
 
 OnlineUsersPage::OnlineUsersPage(QWidget *parent) : QWidget(parent)
 {
+    // One request answers the whole list.
+    m_list = new AdminPagedList([](int) { return adminOnlineList(AppContext::instance().get<SocketService>()); }, this);
+    connect(m_list, &AdminPagedList::replaced, this, &OnlineUsersPage::fillTable);
+    connect(m_list, &AdminPagedList::stateChanged, this, &OnlineUsersPage::showState);
     setObjectName(QStringLiteral("onlineUsersPage"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -67,53 +72,21 @@ OnlineUsersPage::OnlineUsersPage(QWidget *parent) : QWidget(parent)
 
 void OnlineUsersPage::load()
 {
-    m_loading = true;
-    m_error.reset();
-    showState();
-    spawn(runLoad(), QStringLiteral("[admin] online list: "));
-}
-
-QCoro::Task<> OnlineUsersPage::runLoad()
-{
-    const quint64 generation = ++m_generation;
-    QPointer<OnlineUsersPage> self(this);
-    std::optional<AdminListPage> result;
-    QString failure;
-    try {
-        result = co_await adminOnlineList(AppContext::instance().get<SocketService>());
-    } catch (const std::exception &e) {
-        failure = withoutExceptionPrefix(errorText(e));
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (result) {
-        m_rows = result->list;
-        m_total = result->totalCount;
-        fillTable();
-    } else {
-        m_error = failure;
-    }
-    showState();
+    m_list->loadFirstPage();
 }
 
 void OnlineUsersPage::showState()
 {
-    m_title->setText(QStringLiteral("在线列表 (共%1人)").arg(m_total));
-    m_refresh->setEnabled(!m_loading);
-    if (m_loading)
-        m_body->showState(AdminStateView::State::loading);
-    else if (m_error)
-        m_body->showError(*m_error);
-    else
-        m_body->showState(m_rows.isEmpty() ? AdminStateView::State::empty : AdminStateView::State::content);
+    m_title->setText(QStringLiteral("在线列表 (共%1人)").arg(m_list->totalCount()));
+    m_refresh->setEnabled(!m_list->loading());
+    m_body->showWholeStateOf(*m_list);
 }
 
 void OnlineUsersPage::fillTable()
 {
-    m_table->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QJsonObject &row = m_rows[r];
+    m_table->setRowCount(int(m_list->entries().size()));
+    for (int r = 0; r < m_list->entries().size(); ++r) {
+        const QJsonObject &row = m_list->entries()[r];
         const auto text = [&](const char *key) { return jsonField::textForm(row.value(QLatin1String(key))); };
         const QStringList cells{text("account"), onlineList::maskPhone(text("phone")), text("loginTime"),
                                 formatOnlineDuration(toIntLoose(row.value(QLatin1String("onlineSeconds"))))};
@@ -127,3 +100,6 @@ void OnlineUsersPage::fillTable()
         }
     }
 }
+
+bool OnlineUsersPage::loading() const { return m_list->loading(); }
+const QList<QJsonObject> &OnlineUsersPage::rows() const { return m_list->entries(); }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class AdminPagedList;
 class AdminStateView;
 class QLabel;
 class QPushButton;
@@ -24,23 +25,18 @@ public:
     explicit OnlineUsersPage(QWidget *parent = nullptr);
 
     void load();
-    bool loading() const { return m_loading; }
-    const QList<QJsonObject> &rows() const { return m_rows; }
+    bool loading() const;
+    const QList<QJsonObject> &rows() const;
     QLabel *title() const { return m_title; }
     QPushButton *refreshButton() const { return m_refresh; }
     AdminStateView *body() const { return m_body; }
     QTableWidget *table() const { return m_table; }
 
 private:
-    QCoro::Task<> runLoad();
     void showState();
     void fillTable();
 
-    QList<QJsonObject> m_rows;
-    qint64 m_total = 0;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    quint64 m_generation = 0;
+    AdminPagedList *m_list = nullptr;
 
     QLabel *m_title = nullptr;
     QPushButton *m_refresh = nullptr;

@@ -8,9 +8,11 @@
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
 #include "core/session/OperatorSession.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/OverlayDialog.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 
@@ -28,28 +30,12 @@ namespace {
 constexpr int appBarHeight = 56;
 const QString loginPath = QStringLiteral("/admin/login");
 
-QToolButton *appBarButton(const QString &objectName, LineIcon icon, const QString &toolTip, QWidget *parent)
+QToolButton *focuslessBarButton(const QString &objectName, LineIcon icon, const QString &toolTip, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(toolTip);
-    button->setIcon(lineIcon(icon, Theme::onAccent, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
+    QToolButton *button = appBarButton(objectName, icon, toolTip, parent);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
-
 } // namespace
 
 AdminHomeScreen::AdminHomeScreen(QWidget *parent) : QWidget(parent)
@@ -140,7 +126,7 @@ QWidget *AdminHomeScreen::buildAppBar()
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);
 
-    m_drawerButton = appBarButton(QStringLiteral("adminDrawerButton"), LineIcon::menu, QStringLiteral("菜单"), bar);
+    m_drawerButton = focuslessBarButton(QStringLiteral("adminDrawerButton"), LineIcon::menu, QStringLiteral("菜单"), bar);
     connect(m_drawerButton, &QToolButton::clicked, this, &AdminHomeScreen::openDrawer);
     row->addWidget(m_drawerButton);
     row->addSpacing(8);
@@ -149,12 +135,12 @@ QWidget *AdminHomeScreen::buildAppBar()
     m_title->setObjectName(QStringLiteral("adminTitle"));
     row->addWidget(m_title, 1);
 
-    m_moduleMenuButton = appBarButton(QStringLiteral("adminModuleMenuButton"), LineIcon::more, QStringLiteral("菜单"), bar);
+    m_moduleMenuButton = focuslessBarButton(QStringLiteral("adminModuleMenuButton"), LineIcon::more, QStringLiteral("菜单"), bar);
     m_moduleMenuButton->setStyleSheet(QStringLiteral("QToolButton { padding: 8px; }"));
     connect(m_moduleMenuButton, &QToolButton::clicked, this, &AdminHomeScreen::openModuleMenu);
     row->addWidget(m_moduleMenuButton);
 
-    m_logoutButton = appBarButton(QStringLiteral("adminLogoutButton"), LineIcon::logout, QStringLiteral("退出管理"), bar);
+    m_logoutButton = focuslessBarButton(QStringLiteral("adminLogoutButton"), LineIcon::logout, QStringLiteral("退出管理"), bar);
     connect(m_logoutButton, &QToolButton::clicked, this,
             [this] { spawn(confirmLogout(), QStringLiteral("[admin] logout: ")); });
     row->addWidget(m_logoutButton);
@@ -303,7 +289,9 @@ void AdminHomeScreen::openModuleMenu()
 QCoro::Task<> AdminHomeScreen::confirmLogout()
 {
     QPointer<AdminHomeScreen> self(this);
-    const bool confirmed = co_await confirmDialog(this, {.title = QStringLiteral("提示"), .text = QStringLiteral("确定退出管理后台吗？")});
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    const ConfirmDialogTexts texts{.title = QStringLiteral("提示"), .text = QStringLiteral("确定退出管理后台吗？")};
+    const bool confirmed = co_await confirmDialog(this, texts);
     if (!self || !confirmed || !m_session)
         co_return;
     m_session->signOut();

@@ -186,16 +186,10 @@ void UserManagementPage::placeFooter()
 void UserManagementPage::updateState()
 {
     const bool loading = m_list->loading();
-    const bool hasRows = !m_list->entries().isEmpty();
     m_title->setText(QStringLiteral("用户管理 (共%1人)").arg(m_list->totalCount()));
     m_searchButton->setEnabled(!loading);
     m_refresh->setEnabled(!loading);
-    if (loading && !hasRows)
-        m_body->showState(AdminStateView::State::loading);
-    else if (!m_list->errorText() || hasRows)
-        m_body->showState(hasRows ? AdminStateView::State::content : AdminStateView::State::empty);
-    else
-        m_body->showError(*m_list->errorText());
+    m_body->showStateOf(*m_list);
 
     if (!m_footer)
         return;

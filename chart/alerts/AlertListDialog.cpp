@@ -4,6 +4,7 @@
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -31,14 +32,6 @@ QColor faded(QColor colour, double alpha)
 {
     colour.setAlphaF(alpha);
     return colour;
-}
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
 }
 
 // A small rounded tag: text on a background.

@@ -4,6 +4,7 @@
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QFrame>
@@ -38,14 +39,6 @@ QFrame *divider(QWidget *parent)
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::divider.name()));
     return line;
-}
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
 }
 
 } // namespace

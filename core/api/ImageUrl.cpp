@@ -2,6 +2,8 @@
 
 #include "core/base/Settings.h"
 
+#include <QUrl>
+
 
 QString completeImageUrl(const QString &address)
 {
@@ -9,13 +11,23 @@ QString completeImageUrl(const QString &address)
         return address;
     // Without the "/", "a.png" would run into the host's name.
     const QString separator = address.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-    return Settings::current().imageHostPrefix + separator + address;
+    const QString url = Settings::current().imageHostPrefix + separator + address;
+    return isOnImageHost(url) ? url : QString();
 }
 
-QStringList imageAddresses(const QString &imgs)
+bool isOnImageHost(const QString &url)
+{
+    // Parsed as the loader parses it.
+    const QUrl prefix(Settings::current().imageHostPrefix);
+    const QUrl target(url);
+    return prefix.isValid() && target.isValid() && !prefix.host().isEmpty() && target.scheme() == prefix.scheme()
+        && target.host() == prefix.host() && target.port() == prefix.port() && target.userInfo().isEmpty();
+}
+
+QStringList imageAddresses(const QString &imgs, QChar separator)
 {
     QStringList out;
-    for (const QString &part : imgs.split(QLatin1Char(','))) {
+    for (const QString &part : imgs.split(separator)) {
         const QString trimmed = part.trimmed();
         if (!trimmed.isEmpty())
             out.append(trimmed);

@@ -5,8 +5,15 @@
 
 // A stored picture address made loadable: the empty text and absolute
 // "http://"/"https://" addresses as they stand, any other text after the
-// image host prefix (a setting), with a "/" between when it lacks one.
+// image host prefix (a setting), with a "/" between when it lacks one. A
+// relative address whose completed form would not name the image host
+// (scheme, host and port; no user part) gives the empty text: nothing loads,
+// and a thumbnail shows its broken-picture icon.
 QString completeImageUrl(const QString &address);
 
-// The addresses of an "imgs" text: split at ",", each trimmed, empty parts dropped.
-QStringList imageAddresses(const QString &imgs);
+// Whether the URL names the image host of the prefix setting.
+bool isOnImageHost(const QString &url);
+
+// The addresses of an "imgs" text: split at the separator (the broadcasts
+// use "|"), each trimmed, empty parts dropped.
+QStringList imageAddresses(const QString &imgs, QChar separator = u',');

@@ -24,6 +24,10 @@ void RemoteImage::setAddress(const QString &address)
     m_image = QImage();
     m_loadedSize = QSize();
     ++m_generation;
+    if (address.isEmpty()) {
+        setState(State::failed);
+        return;
+    }
     setState(State::empty);
     if (isVisible())
         startLoad();
@@ -117,7 +121,7 @@ void RemoteImage::paintEvent(QPaintEvent *)
     }
     p.fillRect(rect(), Theme::card);
     if (m_state == State::failed) {
-        const int icon = std::min(32, std::min(width(), height()) / 2);
+        const int icon = m_brokenIcon > 0 ? m_brokenIcon : std::min(32, std::min(width(), height()) / 2);
         const QPixmap pixmap = lineIcon(LineIcon::brokenImage, Theme::textSecondary, icon).pixmap(icon, icon);
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2, pixmap);
     }

@@ -16,11 +16,14 @@ public:
 
     explicit RemoteImage(QWidget *parent = nullptr);
 
-    // The address as it is loaded (already completed); loads when shown.
+    // The address as it is loaded (already completed); loads when shown. The
+    // empty text is an address that cannot load (the broken-picture icon).
     void setAddress(const QString &address);
     QString address() const { return m_address; }
     void setFit(ImageFit fit) { m_fit = fit; }
     void setCornerRadius(qreal radius) { m_radius = radius; }
+    // The broken-picture icon's size; without one, half the box up to 32 px.
+    void setBrokenIconSize(int size) { m_brokenIcon = size; }
     // A small turning arc over the dark square while the picture loads.
     void setShowsProgress(bool shows);
     QWidget *progressIndicator() const { return m_progress; }
@@ -46,6 +49,7 @@ private:
     QString m_address;
     ImageFit m_fit = ImageFit::cover;
     qreal m_radius = 6;
+    int m_brokenIcon = 0;
     State m_state = State::empty;
     QImage m_image;
     QSize m_loadedSize;

@@ -76,14 +76,6 @@ void applyTextRole(QWidget *widget, TextRole role)
     applyText(widget, font(role), textColor(role));
 }
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    applyText(label, font, colour);
-    return label;
-}
-
 QPalette palette()
 {
     QPalette p;

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 class QApplication;
-class QLabel;
 class QWidget;
 
 // The one dark theme every screen is drawn on.
@@ -57,9 +56,6 @@ QColor changeColour(double change);
 void applyText(QWidget *widget, const QFont &font, const QColor &colour);
 // Gives the widget the font and text colour of the role.
 void applyTextRole(QWidget *widget, TextRole role);
-// A label of plain text (outside text never renders as markup) in the font and colour.
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent);
-
 QPalette palette();
 QString styleSheet();
 

@@ -339,11 +339,13 @@ QCoro::Task<> AccountSettingsPanel::deleteAccount()
     if (m_delete->isLoading())
         co_return;
     QPointer<AccountSettingsPanel> self(this);
-    const bool yes = co_await confirmDialog(this, {.title = QStringLiteral("确认注销"),
-                                                   .text = QStringLiteral("注销后账号将无法恢复，所有数据将被清除。确定要注销吗？"),
-                                                   .cancelLabel = QStringLiteral("取消"),
-                                                   .confirmLabel = QStringLiteral("确认注销"),
-                                                   .destructive = true});
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    const ConfirmDialogTexts texts{.title = QStringLiteral("确认注销"),
+                                   .text = QStringLiteral("注销后账号将无法恢复，所有数据将被清除。确定要注销吗？"),
+                                   .cancelLabel = QStringLiteral("取消"),
+                                   .confirmLabel = QStringLiteral("确认注销"),
+                                   .destructive = true};
+    const bool yes = co_await confirmDialog(this, texts);
     if (!yes || !self)
         co_return;
     m_delete->setLoading(true);

@@ -10,6 +10,7 @@
 #include "core/storage/StorageService.h"
 #include "core/ui/InfoCard.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
@@ -56,7 +57,7 @@ void endColumn(QVBoxLayout *column)
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
-    return Theme::plainLabel(text, Theme::font(Theme::TextRole::titleMedium), Qt::white, parent);
+    return plainLabel(text, Theme::font(Theme::TextRole::titleMedium), Qt::white, parent);
 }
 
 } // namespace
@@ -145,7 +146,7 @@ QWidget *AiAnalysisPage::buildTopBar()
     connect(m_back, &QToolButton::clicked, this, [this] {
         guarded(tag + QStringLiteral("back failed: "), [] { AppContext::instance().get<Router>().pop(); });
     });
-    m_title = Theme::plainLabel(QStringLiteral("AI分析 - ") + m_state.name, Theme::font(Theme::TextRole::titleLarge), Qt::white, bar);
+    m_title = plainLabel(QStringLiteral("AI分析 - ") + m_state.name, Theme::font(Theme::TextRole::titleLarge), Qt::white, bar);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
@@ -158,9 +159,9 @@ QWidget *AiAnalysisPage::buildIdleView()
     view->setObjectName(QStringLiteral("idleView"));
     QVBoxLayout *column = centredColumn(view);
     column->addWidget(lineIconLabel(LineIcon::thinkingHead, Theme::accent, stateIconSize, view), 0, Qt::AlignHCenter);
-    column->addWidget(Theme::plainLabel(QStringLiteral("尚未分析"), Theme::font(Theme::TextRole::titleLarge), Qt::white, view), 0,
+    column->addWidget(plainLabel(QStringLiteral("尚未分析"), Theme::font(Theme::TextRole::titleLarge), Qt::white, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(Theme::plainLabel(QStringLiteral("点击下方按钮开始AI价格分析"), Theme::font(Theme::TextRole::bodyMedium),
+    column->addWidget(plainLabel(QStringLiteral("点击下方按钮开始AI价格分析"), Theme::font(Theme::TextRole::bodyMedium),
                                 Theme::textSecondary, view),
                       0, Qt::AlignHCenter);
     column->addSpacing(12);
@@ -181,9 +182,9 @@ QWidget *AiAnalysisPage::buildLoadingView()
     QVBoxLayout *column = centredColumn(view);
     column->addWidget(new ProgressSpinner(40, Theme::accent, view), 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    column->addWidget(Theme::plainLabel(QStringLiteral("正在分析中..."), Theme::font(Theme::TextRole::titleMedium), Qt::white, view), 0,
+    column->addWidget(plainLabel(QStringLiteral("正在分析中..."), Theme::font(Theme::TextRole::titleMedium), Qt::white, view), 0,
                       Qt::AlignHCenter);
-    column->addWidget(Theme::plainLabel(QStringLiteral("AI正在进行分析，请稍候"), Theme::font(Theme::TextRole::bodyMedium),
+    column->addWidget(plainLabel(QStringLiteral("AI正在进行分析，请稍候"), Theme::font(Theme::TextRole::bodyMedium),
                                 Theme::textSecondary, view),
                       0, Qt::AlignHCenter);
     endColumn(column);
@@ -196,9 +197,9 @@ QWidget *AiAnalysisPage::buildErrorView()
     view->setObjectName(QStringLiteral("errorView"));
     QVBoxLayout *column = centredColumn(view);
     column->addWidget(lineIconLabel(LineIcon::errorRing, Theme::error, stateIconSize, view), 0, Qt::AlignHCenter);
-    column->addWidget(Theme::plainLabel(QStringLiteral("分析失败"), Theme::font(Theme::TextRole::titleLarge), Theme::error, view), 0,
+    column->addWidget(plainLabel(QStringLiteral("分析失败"), Theme::font(Theme::TextRole::titleLarge), Theme::error, view), 0,
                       Qt::AlignHCenter);
-    m_errorLabel = Theme::plainLabel(QString(), Theme::font(Theme::TextRole::bodyMedium), Theme::textSecondary, view);
+    m_errorLabel = plainLabel(QString(), Theme::font(Theme::TextRole::bodyMedium), Theme::textSecondary, view);
     m_errorLabel->setObjectName(QStringLiteral("errorText"));
     m_errorLabel->setAlignment(Qt::AlignHCenter);
     m_errorLabel->setWordWrap(true);
@@ -226,7 +227,7 @@ QWidget *AiAnalysisPage::buildResultContent(const QJsonObject &result)
     auto *header = new QHBoxLayout;
     const QString date = result.value(QLatin1String("analysisDate")).toString();
     if (!date.isEmpty()) {
-        QLabel *dateLabel = Theme::plainLabel(date, Theme::font(12), Theme::textDim, content);
+        QLabel *dateLabel = plainLabel(date, Theme::font(12), Theme::textDim, content);
         dateLabel->setObjectName(QStringLiteral("analysisDate"));
         header->addWidget(dateLabel);
         header->addStretch(1);
@@ -241,7 +242,7 @@ QWidget *AiAnalysisPage::buildResultContent(const QJsonObject &result)
     const QString summary = aiAnalysisResult::summaryParagraph(result.value(QLatin1String("summary")).toString());
     if (!summary.isEmpty()) {
         column->addWidget(heading(QStringLiteral("分析摘要"), content));
-        QLabel *text = Theme::plainLabel(summary, Theme::font(14), Qt::white, content);
+        QLabel *text = plainLabel(summary, Theme::font(14), Qt::white, content);
         text->setObjectName(QStringLiteral("summaryText"));
         text->setWordWrap(true);
         column->addWidget(new InfoCard(text));

@@ -2,6 +2,7 @@
 
 #include "core/link/AiPriceLevel.h"
 #include "core/ui/InfoCard.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
 
@@ -49,7 +50,7 @@ QString asText(const QJsonValue &value)
 
 QLabel *wrappedLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    QLabel *label = Theme::plainLabel(text, font, colour, parent);
+    QLabel *label = plainLabel(text, font, colour, parent);
     label->setWordWrap(true);
     return label;
 }

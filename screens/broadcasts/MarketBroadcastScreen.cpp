@@ -6,8 +6,9 @@
 #include "core/base/Log.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/LineIcon.h"
-#include "core/ui/ProgressSpinner.h"
+#include "core/ui/LoadStateStack.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/ui/WidgetSnapshot.h"
@@ -28,18 +29,6 @@
 namespace {
 const QString tag = QStringLiteral("[broadcast] ");
 
-QToolButton *appBarButton(const QString &name, LineIcon icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(lineIcon(icon, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 } // namespace
 
 MarketBroadcastScreen::MarketBroadcastScreen(QWidget *parent) : QWidget(parent)
@@ -54,32 +43,12 @@ MarketBroadcastScreen::MarketBroadcastScreen(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(buildAppBar());
 
-    m_body = new QStackedWidget(this);
+    m_body = new LoadStateStack(this);
     m_body->setObjectName(QStringLiteral("broadcastBody"));
     m_body->setAutoFillBackground(true);
     m_body->setPalette(pal);
-    m_progress = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(m_progress);
-    progressLayout->addWidget(new ProgressSpinner(32, Theme::accent, m_progress), 0, Qt::AlignCenter);
-
-    m_errorView = new QWidget(m_body);
-    auto *errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch();
-    m_errorLabel = new QLabel(m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("broadcastError"));
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    Theme::applyText(m_errorLabel, Theme::font(14), Theme::textSecondary);
-    errorColumn->addWidget(m_errorLabel);
-    errorColumn->addSpacing(16);
-    m_retry = new QPushButton(QStringLiteral("重试"), m_errorView);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: 6px; padding: 8px 20px; }")
-                               .arg(Theme::accent.name()));
-    connect(m_retry, &QPushButton::clicked, this, [this] { spawn(loadBroadcasts(), tag + QStringLiteral("load: ")); });
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch();
+    m_body->errorLabel()->setObjectName(QStringLiteral("broadcastError"));
+    connect(m_body, &LoadStateStack::retryRequested, this, [this] { spawn(loadBroadcasts(), tag + QStringLiteral("load: ")); });
 
     m_empty = new QLabel(QStringLiteral("暂无播报信息"), m_body);
     m_empty->setObjectName(QStringLiteral("broadcastEmpty"));
@@ -87,8 +56,7 @@ MarketBroadcastScreen::MarketBroadcastScreen(QWidget *parent) : QWidget(parent)
     m_empty->setAlignment(Qt::AlignCenter);
     Theme::applyText(m_empty, Theme::font(14), Theme::textSecondary);
 
-    for (QWidget *page : {m_progress, m_errorView, static_cast<QWidget *>(m_empty), buildListView()})
-        m_body->addWidget(page);
+    m_body->setViews(m_empty, buildListView());
     layout->addWidget(m_body, 1);
     render();
 }
@@ -195,16 +163,15 @@ QCoro::Task<> MarketBroadcastScreen::loadBroadcasts()
 void MarketBroadcastScreen::render()
 {
     if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
+        m_body->showLoading();
         return;
     }
     if (m_errorText) {
-        m_errorLabel->setText(*m_errorText);
-        m_body->setCurrentWidget(m_errorView);
+        m_body->showError(*m_errorText);
         return;
     }
     if (m_broadcasts.isEmpty()) {
-        m_body->setCurrentWidget(m_empty);
+        m_body->showEmpty();
         return;
     }
     qDeleteAll(m_items);
@@ -216,7 +183,7 @@ void MarketBroadcastScreen::render()
         m_listLayout->insertWidget(i, item);
         m_items.append(item);
     }
-    m_body->setCurrentWidget(m_listView);
+    m_body->showContent();
 }
 
 void MarketBroadcastScreen::openImages(int itemIndex, int imageIndex)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/LoadStateStack.h"
 #include "core/api/MarketBroadcast.h"
 
 #include <QCoroTask>
-#include <QStackedWidget>
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -12,7 +12,6 @@ class BroadcastTimelineItem;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class Router;
@@ -38,9 +37,9 @@ public:
     QToolButton *screenshotButton() const { return m_camera; }
     // The region the screenshot captures: everything below the app bar.
     QWidget *screenshotRegion() const { return m_body; }
-    QWidget *progressView() const { return m_progress; }
-    QLabel *errorLabel() const { return m_errorLabel; }
-    QPushButton *retryButton() const { return m_retry; }
+    QWidget *progressView() const { return m_body->progressView(); }
+    QLabel *errorLabel() const { return m_body->errorLabel(); }
+    QPushButton *retryButton() const { return m_body->retryButton(); }
     QLabel *emptyLabel() const { return m_empty; }
     QScrollArea *list() const { return m_list; }
     QLabel *footerLabel() const { return m_footerText; }
@@ -66,11 +65,7 @@ private:
 
     QToolButton *m_close = nullptr;
     QToolButton *m_camera = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
-    QWidget *m_errorView = nullptr;
-    QLabel *m_errorLabel = nullptr;
-    QPushButton *m_retry = nullptr;
+    LoadStateStack *m_body = nullptr;
     QLabel *m_empty = nullptr;
     QWidget *m_listView = nullptr;
     QScrollArea *m_list = nullptr;

@@ -6,6 +6,7 @@
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
 #include "core/base/Guarded.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/app/ConnectionStateProvider.h"
 #include "core/ui/EmptyState.h"
@@ -58,19 +59,6 @@ AppContext &context()
 QString uriComponent(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "!'()*"));
-}
-
-QToolButton *appBarButton(const QString &objectName, LineIcon icon, const QString &toolTip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(toolTip);
-    button->setIcon(lineIcon(icon, Theme::onAccent, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
-    return button;
 }
 
 QWidget *fixedSpace(int height, QWidget *parent)

@@ -4,7 +4,7 @@
 #include "core/ui/LineIcon.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
-#include "screens/images/ZoomImageView.h"
+#include "core/images/ZoomImageView.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "core/api/ImageUrl.h"
 #include "core/ui/Theme.h"
-#include "screens/images/ZoomImageView.h"
+#include "core/images/ZoomImageView.h"
 
 #include <QGridLayout>
 #include <QLabel>

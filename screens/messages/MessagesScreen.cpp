@@ -9,8 +9,10 @@
 #include "core/base/Spawn.h"
 #include "core/base/Timings.h"
 #include "core/images/RemoteImage.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/LoadStateStack.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -74,27 +76,9 @@ MessagesScreen::MessagesScreen(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(buildAppBar());
 
-    m_body = new QStackedWidget(this);
-    m_progress = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(m_progress);
-    progressLayout->addWidget(new ProgressSpinner(32, Theme::accent, m_progress), 0, Qt::AlignCenter);
-
-    m_errorView = new QWidget(m_body);
-    auto *errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch();
-    m_errorLabel = new QLabel(m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("messagesError"));
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    Theme::applyTextRole(m_errorLabel, Theme::TextRole::bodyMedium);
-    errorColumn->addWidget(m_errorLabel);
-    errorColumn->addSpacing(16);
-    m_retry = new QPushButton(QStringLiteral("重试"), m_errorView);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, [this] { spawn(loadMessages(), tag + QStringLiteral("load: ")); });
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch();
+    m_body = new LoadStateStack(this);
+    m_body->errorLabel()->setObjectName(QStringLiteral("messagesError"));
+    connect(m_body, &LoadStateStack::retryRequested, this, [this] { spawn(loadMessages(), tag + QStringLiteral("load: ")); });
 
     auto *emptyView = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(emptyView);
@@ -124,8 +108,7 @@ MessagesScreen::MessagesScreen(QWidget *parent) : QWidget(parent)
     m_listLayout->addStretch(1);
     m_list->setWidget(m_listContent);
 
-    for (QWidget *page : {m_progress, m_errorView, emptyView, static_cast<QWidget *>(m_list)})
-        m_body->addWidget(page);
+    m_body->setViews(emptyView, m_list);
     layout->addWidget(m_body, 1);
     layout->addWidget(buildComposer());
     m_strip->hide();
@@ -162,14 +145,7 @@ QWidget *MessagesScreen::buildAppBar()
     title->setTextFormat(Qt::PlainText);
     Theme::applyTextRole(title, Theme::TextRole::titleLarge);
     row->addWidget(title, 1);
-    m_refresh = new QToolButton(bar);
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setToolTip(QStringLiteral("刷新"));
-    m_refresh->setIcon(lineIcon(LineIcon::refresh, Qt::white, 24));
-    m_refresh->setIconSize(QSize(24, 24));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setFixedSize(40, 40);
-    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh = appBarButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(loadMessages(), tag + QStringLiteral("load: ")); });
     row->addWidget(m_refresh);
     return bar;
@@ -262,14 +238,13 @@ QList<QToolButton *> MessagesScreen::stripBadges() const
 void MessagesScreen::render()
 {
     if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
+        m_body->showLoading();
     } else if (m_errorText) {
-        m_errorLabel->setText(*m_errorText);
-        m_body->setCurrentWidget(m_errorView);
+        m_body->showError(*m_errorText);
     } else if (m_thread && !m_thread->replies.isEmpty()) {
-        m_body->setCurrentWidget(m_list);
+        m_body->showContent();
     } else {
-        m_body->setCurrentIndex(2);
+        m_body->showEmpty();
     }
     renderComposer();
 }

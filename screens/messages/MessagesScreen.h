@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/LoadStateStack.h"
 #include "core/api/MessageRecords.h"
 #include "core/upload/PickedImage.h"
 
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class RemoteImage;
@@ -46,9 +46,9 @@ public:
     QLineEdit *input() const { return m_input; }
     QToolButton *pictureButton() const { return m_pictureButton; }
     QToolButton *sendButton() const { return m_sendButton; }
-    QWidget *progressView() const { return m_progress; }
-    QLabel *errorLabel() const { return m_errorLabel; }
-    QPushButton *retryButton() const { return m_retry; }
+    QWidget *progressView() const { return m_body->progressView(); }
+    QLabel *errorLabel() const { return m_body->errorLabel(); }
+    QPushButton *retryButton() const { return m_body->retryButton(); }
     EmptyState *emptyState() const { return m_empty; }
     QScrollArea *list() const { return m_list; }
     QList<MessageBubble *> bubbles() const { return m_bubbles; }
@@ -81,11 +81,7 @@ private:
     quint64 m_loadGeneration = 0;
 
     QToolButton *m_refresh = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
-    QWidget *m_errorView = nullptr;
-    QLabel *m_errorLabel = nullptr;
-    QPushButton *m_retry = nullptr;
+    LoadStateStack *m_body = nullptr;
     EmptyState *m_empty = nullptr;
     QScrollArea *m_list = nullptr;
     QWidget *m_listContent = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/search/StockSearchRow.h"
 
+#include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/LineIcon.h"
 
@@ -13,14 +14,6 @@ namespace {
 constexpr int iconSize = 22;
 constexpr int rowPadding = 12;
 const QColor flameColour(0xFF, 0x70, 0x43);
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::applyText(label, font, colour);
-    return label;
-}
 
 QLabel *chip(QWidget *parent)
 {

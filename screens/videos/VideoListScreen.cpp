@@ -6,9 +6,10 @@
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
 #include "core/base/Spawn.h"
+#include "core/ui/AppBarButton.h"
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
-#include "core/ui/ProgressSpinner.h"
+#include "core/ui/LoadStateStack.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/video/VideoPlayerScreen.h"
@@ -37,18 +38,6 @@ ApiService &api()
     return AppContext::instance().get<ApiService>();
 }
 
-QToolButton *barButton(const QString &name, LineIcon icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(lineIcon(icon, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 } // namespace
 
 int VideoListScreen::columnsForWidth(int width)
@@ -66,27 +55,9 @@ VideoListScreen::VideoListScreen(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(buildAppBar());
 
-    m_body = new QStackedWidget(this);
-    m_progress = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(m_progress);
-    progressLayout->addWidget(new ProgressSpinner(32, Theme::accent, m_progress), 0, Qt::AlignCenter);
-
-    m_errorView = new QWidget(m_body);
-    auto *errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch();
-    m_errorLabel = new QLabel(m_errorView);
-    m_errorLabel->setObjectName(QStringLiteral("videoListError"));
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setAlignment(Qt::AlignCenter);
-    Theme::applyText(m_errorLabel, Theme::font(14), Theme::textSecondary);
-    errorColumn->addWidget(m_errorLabel);
-    errorColumn->addSpacing(16);
-    m_retry = new QPushButton(QStringLiteral("重试"), m_errorView);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, [this] { spawn(reloadVideos(), tag + QStringLiteral("reload: ")); });
-    errorColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch();
+    m_body = new LoadStateStack(this);
+    m_body->errorLabel()->setObjectName(QStringLiteral("videoListError"));
+    connect(m_body, &LoadStateStack::retryRequested, this, [this] { spawn(reloadVideos(), tag + QStringLiteral("reload: ")); });
 
     m_emptyView = new QWidget(m_body);
     auto *emptyColumn = new QVBoxLayout(m_emptyView);
@@ -107,8 +78,7 @@ VideoListScreen::VideoListScreen(QWidget *parent) : QWidget(parent)
     m_list->viewport()->installEventFilter(this);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
 
-    for (QWidget *page : {m_progress, m_errorView, m_emptyView, static_cast<QWidget *>(m_list)})
-        m_body->addWidget(page);
+    m_body->setViews(m_emptyView, m_list);
     layout->addWidget(m_body, 1);
     render();
 }
@@ -120,7 +90,7 @@ QWidget *VideoListScreen::buildAppBar()
     bar->setFixedHeight(56);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
-    auto *back = barButton(QStringLiteral("backButton"), LineIcon::back, QStringLiteral("返回"), bar);
+    auto *back = appBarButton(QStringLiteral("backButton"), LineIcon::back, QStringLiteral("返回"), bar);
     connect(back, &QToolButton::clicked, this, [] {
         Router &router = AppContext::instance().get<Router>();
         if (router.canPop())
@@ -134,7 +104,7 @@ QWidget *VideoListScreen::buildAppBar()
     title->setTextFormat(Qt::PlainText);
     Theme::applyTextRole(title, Theme::TextRole::titleLarge);
     row->addWidget(title, 1);
-    m_refresh = barButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
+    m_refresh = appBarButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(reloadVideos(), tag + QStringLiteral("reload: ")); });
     row->addWidget(m_refresh);
     return bar;
@@ -262,14 +232,13 @@ void VideoListScreen::appendCards(const QList<VideoItem> &items)
 void VideoListScreen::render()
 {
     if (m_loading)
-        m_body->setCurrentWidget(m_progress);
+        m_body->showLoading();
     else if (m_errorText) {
-        m_errorLabel->setText(*m_errorText);
-        m_body->setCurrentWidget(m_errorView);
+        m_body->showError(*m_errorText);
     } else if (m_videos.isEmpty())
-        m_body->setCurrentWidget(m_emptyView);
+        m_body->showEmpty();
     else
-        m_body->setCurrentWidget(m_list);
+        m_body->showContent();
 }
 
 void VideoListScreen::onScrolled()

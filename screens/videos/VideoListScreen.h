@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/VideoItem.h"
+#include "core/ui/LoadStateStack.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,7 +13,6 @@ class EmptyState;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class VideoCard;
 class VideoCardGrid;
@@ -43,8 +43,8 @@ public:
     std::optional<QString> errorText() const { return m_errorText; }
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QLabel *errorLabel() const { return m_errorLabel; }
-    QPushButton *retryButton() const { return m_retry; }
+    QLabel *errorLabel() const { return m_body->errorLabel(); }
+    QPushButton *retryButton() const { return m_body->retryButton(); }
     EmptyState *emptyState() const { return m_empty; }
     QScrollArea *list() const { return m_list; }
     QList<VideoCard *> cards() const;
@@ -74,11 +74,7 @@ private:
     int m_pull = 0;           // wheel steps past the top
 
     QToolButton *m_refresh = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
-    QWidget *m_errorView = nullptr;
-    QLabel *m_errorLabel = nullptr;
-    QPushButton *m_retry = nullptr;
+    LoadStateStack *m_body = nullptr;
     QWidget *m_emptyView = nullptr;
     EmptyState *m_empty = nullptr;
     QScrollArea *m_list = nullptr;

@@ -24,6 +24,7 @@
 #include "screens/images/ImageGallery.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestStorage.h"
+#include "tests/support/UserApp.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLabel>
@@ -44,11 +45,12 @@ const QString phone = QStringLiteral("13800000000");
 class TestMarketBroadcasts : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<QuoteHttpServer> m_quotes;
-    std::unique_ptr<TestStorage> m_storage;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<QMainWindow> m_window;
+    std::unique_ptr<UserApp> m_app;
+    DevServer *m_server = nullptr;
+    QuoteHttpServer *m_quotes = nullptr;
+    TestStorage *m_storage = nullptr;
+    AppContext *m_context = nullptr;
+    QMainWindow *m_window = nullptr;
 
     Router &router() { return m_context->get<Router>(); }
 
@@ -97,40 +99,20 @@ private slots:
         t.homeQuoteTrading = 60s;
         t.homeQuoteIdle = 60s;
         t.klineQuoteInterval = 60s;
-        ServerSettings::current() = ServerSettings();
-        m_server = std::make_unique<DevServer>();
-        QVERIFY(m_server->listen());
-        m_server->installDefaultHandlers();
-        Settings::current().serverUrl = m_server->url().toString();
-        Settings::current().imageHostPrefix = m_server->storage().url();
-        m_quotes = std::make_unique<QuoteHttpServer>();
-        QVERIFY(m_quotes->listen());
-        Settings::current().quoteUrl = m_quotes->url();
-        m_storage = std::make_unique<TestStorage>();
-        m_context = std::make_unique<AppContext>();
-        AppContext::setInstance(m_context.get());
-        m_storage->start(*m_context);
-        m_context->get<ConnectionStateProvider>();
-        installSessionGuard(*m_context);
-        registerUserScreens(router());
-        m_window = std::make_unique<QMainWindow>();
-        m_window->setCentralWidget(router().view());
-        m_window->resize(480, 900);
-        m_window->show();
+        m_app = std::make_unique<UserApp>();
+        QVERIFY(m_app->start());
+        m_server = &m_app->server();
+        m_quotes = &m_app->quotes();
+        m_storage = &m_app->storage();
+        m_context = &m_app->context();
+        m_window = &m_app->window();
         login();
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_context.reset();
-        AppContext::setInstance(nullptr);
-        m_storage.reset();
-        m_quotes.reset();
-        m_server.reset();
+        m_app.reset();
         PlatformChannels::instance().unregisterChannel(channels::photoAlbum);
-        Timings::current() = Timings();
-        Settings::current() = Settings();
     }
 
     void homeChipAndKLineButtonOpenTheBroadcasts()

@@ -4,7 +4,7 @@
 #include "devserver/DevObjectStorage.h"
 #include "screens/images/ImageGallery.h"
 #include "screens/images/ImageViewer.h"
-#include "screens/images/ZoomImageView.h"
+#include "core/images/ZoomImageView.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 

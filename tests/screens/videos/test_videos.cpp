@@ -20,6 +20,7 @@
 #include "screens/videos/VideoListScreen.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestStorage.h"
+#include "tests/support/UserApp.h"
 #include "tests/support/TestSupport.h"
 
 #include "core/images/RemoteImage.h"
@@ -39,10 +40,11 @@ using namespace std::chrono_literals;
 class TestVideos : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<TestStorage> m_storage;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<QMainWindow> m_window;
+    std::unique_ptr<UserApp> m_app;
+    DevServer *m_server = nullptr;
+    TestStorage *m_storage = nullptr;
+    AppContext *m_context = nullptr;
+    QMainWindow *m_window = nullptr;
 
     Router &router() { return m_context->get<Router>(); }
     qsizetype requests(const QString &action) const { return m_server->receivedRequests("/ws", action).size(); }
@@ -77,25 +79,14 @@ private slots:
         t.loginBeforeSend = 0ms;
         t.toastShort = 100ms;
         t.toastLong = 100ms;
-        ServerSettings::current() = ServerSettings();
-        m_server = std::make_unique<DevServer>();
-        QVERIFY(m_server->listen());
-        m_server->installDefaultHandlers();
-        Settings::current().serverUrl = m_server->url().toString();
-        Settings::current().imageHostPrefix = m_server->storage().url();
         PlatformChannels::instance().registerChannel(channels::videoPlayer,
                                                      VideoPlayerPlugin::handler(std::make_shared<VideoPlayerPlugin>()));
-        m_storage = std::make_unique<TestStorage>();
-        m_context = std::make_unique<AppContext>();
-        AppContext::setInstance(m_context.get());
-        m_storage->start(*m_context);
-        m_context->get<ConnectionStateProvider>();
-        installSessionGuard(*m_context);
-        registerUserScreens(router());
-        m_window = std::make_unique<QMainWindow>();
-        m_window->setCentralWidget(router().view());
-        m_window->resize(480, 900);
-        m_window->show();
+        m_app = std::make_unique<UserApp>();
+        QVERIFY(m_app->start());
+        m_server = &m_app->server();
+        m_storage = &m_app->storage();
+        m_context = &m_app->context();
+        m_window = &m_app->window();
         const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login("13800000000", "123456", devCaptchaAnswer));
         QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
         router().go("/");
@@ -103,14 +94,8 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
-        m_context.reset();
-        AppContext::setInstance(nullptr);
-        m_storage.reset();
-        m_server.reset();
+        m_app.reset();
         PlatformChannels::instance().unregisterChannel(channels::videoPlayer);
-        Timings::current() = Timings();
-        Settings::current() = Settings();
     }
 
     void columns_data()

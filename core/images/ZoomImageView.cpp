@@ -1,4 +1,4 @@
-#include "screens/images/ZoomImageView.h"
+#include "core/images/ZoomImageView.h"
 
 #include "core/app/AppContext.h"
 #include "core/base/Spawn.h"
