@@ -196,11 +196,9 @@ void drawPointMarkers(QPainter &p, const ChartFrame &f, const ChartViewControlle
         alertYs.append(f.y(a.price));
     const QFont markerFont = labelFont(9), arrowFont = labelFont(7, QFont::Bold);
     const QList<std::optional<int>> &positions = c.vertexPositions();
-    for (qsizetype j = 0; j < vertices.size(); ++j) {
+    for (const qsizetype j : c.verticesWithin(f.start, f.end)) {
         const StrokeVertex &v = vertices.at(j);
         const std::optional<int> pos = positions.at(j);
-        if (!pos || *pos < f.start || *pos >= f.end)
-            continue;
         const double yp = f.y(v.price);
         if (!nearby(QPointF(f.x(*pos), yp)))
             continue;
@@ -379,10 +377,8 @@ QRegion pointMarkerChanges(const ChartFrame &f, const ChartViewController &c)
     const QFontMetricsF metrics(labelFont(9));
     QRegion region;
     const QList<std::optional<int>> &positions = c.vertexPositions();
-    for (qsizetype j = 0; j < vertices.size(); ++j) {
+    for (const qsizetype j : c.verticesWithin(f.start, f.end)) {
         const std::optional<int> pos = positions.at(j);
-        if (!pos || *pos < f.start || *pos >= f.end)
-            continue;
         const StrokeVertex &v = vertices.at(j);
         const double yp = f.y(v.price);
         if (std::fabs(yp - crosshairLineY) > 8) // lit within 6 px of the line
