@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     admin.OrderedBody = OrderedJson().add(u"token", server.operators().issueToken(1));
     run(socket.sendRequest(admin));
 
-    constexpr qint64 videoSize = qint64(256) << 20;
+    constexpr qint64 videoSize = qint64(1) << 30;
     constexpr qint64 pictureSize = qint64(32) << 20;
     QFile video(dir.filePath(QStringLiteral("sparse.mp4")));
     video.open(QIODevice::WriteOnly);
@@ -94,12 +94,12 @@ int main(int argc, char **argv)
     sendVideo(socket, small.fileName(), 2 << 20);
     sendPicture(socket, small.fileName(), 2 << 20);
 
-    std::printf("\nObject-storage uploads to the in-process stand-in (bodies streamed to its disk)\n");
+    std::printf("\nObject-storage uploads to the in-process stand-in (video parts counted, pictures streamed to its disk)\n");
     const double base = benchMemory::residentMiB();
     benchMemory::restartPeak();
     const double videoRate = sendVideo(socket, video.fileName(), videoSize);
-    std::printf("video 256 MiB in 1 MiB parts: %.0f MiB/s\n", videoRate);
-    benchMemory::printGrowth("video 256 MiB", base, 24);
+    std::printf("video 1 GiB (sparse) in 1 MiB parts: %.0f MiB/s\n", videoRate);
+    benchMemory::printGrowth("video 1 GiB", base, 64);
 
     const double base2 = benchMemory::residentMiB();
     benchMemory::restartPeak();

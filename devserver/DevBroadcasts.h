@@ -12,17 +12,20 @@ class DevServer;
 class DevSessions;
 struct NetSocketMessage;
 
-// The operators' market commentary as the users read it: "GetMarketBroadcast"
-// (the seeded entries in server order, hasLiked for the signed-in account)
-// and "UserLikeBroadcast" (once per account and entry). Some entries are
-// written with capitalised keys and "\u" escapes as older server versions
-// did; their pictures come from the object-storage stand-in, one of them missing.
+// The operators' market commentary: as the users read it, "GetMarketBroadcast"
+// (every entry in server order, hasLiked for the signed-in account) and
+// "UserLikeBroadcast" (once per account and entry); as the operators keep
+// it, "AdminQuotesList" (pages, newest first), "AdminAddQuotes",
+// "AdminRemoveQuotes" and "AdminLikeBroadcast" (each press counts, answered
+// {"good": n}). Some seeded entries are written with capitalised keys and
+// "\u" escapes for the users as older server versions did; their pictures
+// come from the object-storage stand-in, one of them missing.
 class DevBroadcasts {
 public:
     struct Entry {
         qint64 id = 0;
         QString message;
-        QStringList imageUrls;
+        QStringList pictures; // as stored: "/" + the object key, or an absolute address
         QString createTime;
         qint64 good = 0;
         bool capitalised = false; // "QuotesId", "Message", "CreateTime", "Good"
@@ -36,6 +39,9 @@ public:
     void seed();
 
     const QList<Entry> &entries() const { return m_entries; }
+    // A new entry in front, as "AdminAddQuotes" makes it; gives its id.
+    qint64 add(const QString &message, const QStringList &pictures);
+    static constexpr int seededCount = 50;
     // Knob: GetMarketBroadcast answered with Success false.
     void setRefused(bool refused) { m_refused = refused; }
 
@@ -44,6 +50,13 @@ public:
 private:
     void list(DevConnection &connection, const NetSocketMessage &request);
     void like(DevConnection &connection, const NetSocketMessage &request);
+    void adminList(DevConnection &connection, const NetSocketMessage &request);
+    void adminAdd(DevConnection &connection, const NetSocketMessage &request);
+    void adminRemove(DevConnection &connection, const NetSocketMessage &request);
+    void adminLike(DevConnection &connection, const NetSocketMessage &request);
+    Entry *byId(qint64 id);
+    // The address as the users get it: relative ones on the storage stand-in.
+    QString absoluteUrl(const QString &address) const;
 
     DevSessions &m_sessions;
     DevObjectStorage &m_storage;

@@ -89,6 +89,8 @@ struct DevStorageExchange {
     bool close = false;
 
     std::unique_ptr<QFile> file;
+    bool countOnly = false; // a part: its length and digest, not its bytes
+    qint64 counted = 0;
     QCryptographicHash md5{QCryptographicHash::Md5};
     std::unique_ptr<DevFormParser> form;
     bool keepBody = false;
@@ -105,6 +107,9 @@ struct DevStorageExchange {
     {
         if (form) {
             form->feed(chunk);
+        } else if (countOnly) {
+            counted += chunk.size();
+            md5.addData(chunk);
         } else if (file) {
             file->write(chunk);
             md5.addData(chunk);
@@ -120,6 +125,8 @@ struct DevStorageExchange {
         inBody = false;
         headers.clear();
         file.reset();
+        countOnly = false;
+        counted = 0;
         form.reset();
         md5.reset();
         keepBody = false;
@@ -176,6 +183,14 @@ void DevObjectStorage::aliasObject(const QString &key, const QString &existingKe
 {
     if (m_objects.contains(existingKey))
         storeFile(key, m_objects.value(existingKey));
+}
+
+std::optional<DevObjectStorage::Media> DevObjectStorage::media(const QString &key) const
+{
+    const auto found = m_media.constFind(key);
+    if (found == m_media.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 std::optional<QByteArray> DevObjectStorage::objectBytes(const QString &key) const
@@ -291,6 +306,7 @@ void DevObjectStorage::accept(QTcpSocket *socket)
 void DevObjectStorage::onHead(DevStorageExchange &x)
 {
     m_requests.append(QString::fromLatin1(x.method + ' ' + x.target));
+    emit requestStarted(m_requests.last());
     const auto refuse = [&x](const Answer &a) {
         x.refusedStatus = a.status;
         x.refusal = a.body;
@@ -313,9 +329,15 @@ void DevObjectStorage::onHead(DevStorageExchange &x)
         return;
     }
     if (x.method == "PUT" && x.queryHas(QStringLiteral("partNumber"))) {
-        x.file = std::make_unique<QFile>(newFile());
-        if (!x.file->open(QIODevice::WriteOnly))
-            refuse(answerOf(500, "<Error><Code>InternalError</Code></Error>"));
+        if (m_refusedPart > 0 && x.queryValue(QStringLiteral("partNumber")) == QString::number(m_refusedPart)) {
+            m_refusedPart = 0;
+            refuse(answerOf(403, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>AccessDenied</Code><Message>"
+                                 "The bucket you access does not belong to you.</Message><SecurityToken>"
+                                 + xmlText(QString::fromUtf8(x.header("x-oss-security-token")))
+                                 + "</SecurityToken></Error>"));
+            return;
+        }
+        x.countOnly = true;
         return;
     }
     if (x.method == "POST" && x.queryHas(QStringLiteral("uploadId")))
@@ -442,17 +464,11 @@ DevObjectStorage::Answer DevObjectStorage::multipart(DevStorageExchange &x, cons
     if (x.method == "PUT") {
         bool ok = false;
         const int number = x.queryValue(QStringLiteral("partNumber")).toInt(&ok);
-        const QString file = x.file->fileName();
-        x.file->close();
-        if (!ok || number < 1 || number > 10000) {
-            QFile::remove(file);
+        if (!ok || number < 1 || number > 10000)
             return xml(400, "<Error><Code>InvalidArgument</Code><Message>Part number must be an integer between 1 "
                             "and 10000.</Message></Error>");
-        }
         const QByteArray etag = x.md5.result().toHex().toUpper();
-        if (upload->parts.contains(number))
-            QFile::remove(upload->parts.value(number).first);
-        upload->parts.insert(number, {file, etag});
+        upload->parts.insert(number, Part{x.counted, etag});
         Answer a{200, QByteArray()};
         a.headers.append(headerOf("ETag", '"' + etag + '"'));
         return a;
@@ -462,7 +478,7 @@ DevObjectStorage::Answer DevObjectStorage::multipart(DevStorageExchange &x, cons
             return xml(400, "<Error><Code>MalformedXML</Code></Error>");
         static const QRegularExpression part(
             QStringLiteral("<Part>\\s*<PartNumber>(\\d+)</PartNumber>\\s*<ETag>\"?([^<\"]*)\"?</ETag>\\s*</Part>"));
-        QList<QPair<QString, QByteArray>> chosen;
+        Media media;
         int last = 0;
         for (const QRegularExpressionMatch &m : part.globalMatch(QString::fromUtf8(x.body))) {
             const int number = m.captured(1).toInt();
@@ -471,34 +487,26 @@ DevObjectStorage::Answer DevObjectStorage::multipart(DevStorageExchange &x, cons
                                 "ascending order.</Message></Error>");
             last = number;
             const auto stored = upload->parts.constFind(number);
-            if (stored == upload->parts.constEnd() || stored->second != m.captured(2).toLatin1().toUpper())
+            if (stored == upload->parts.constEnd() || stored->etag != m.captured(2).toLatin1().toUpper())
                 return xml(400, "<Error><Code>InvalidPart</Code><Message>One or more of the specified parts could "
                                 "not be found or the specified entity tag might not have matched the part's entity "
                                 "tag.</Message><PartNumber>" + QByteArray::number(number) + "</PartNumber></Error>");
-            chosen.append(*stored);
+            media.partLengths.append(stored->length);
+            media.etags.append(stored->etag);
+            media.size += stored->length;
         }
         if (!x.body.contains("<CompleteMultipartUpload>"))
             return xml(400, "<Error><Code>MalformedXML</Code></Error>");
-        const QString path = newFile();
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            return xml(500, "<Error><Code>InternalError</Code></Error>");
         QCryptographicHash whole(QCryptographicHash::Md5);
-        for (const auto &[file, etag] : chosen) {
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly))
-                return xml(500, "<Error><Code>InternalError</Code></Error>");
-            while (!in.atEnd())
-                out.write(in.read(chunkBytes));
+        for (const QByteArray &etag : std::as_const(media.etags))
             whole.addData(QByteArray::fromHex(etag));
-        }
-        for (const auto &stored : std::as_const(upload->parts))
-            QFile::remove(stored.first);
+        media.etag = whole.result().toHex().toUpper() + '-' + QByteArray::number(media.etags.size());
+        media.completedAtMs = QDateTime::currentMSecsSinceEpoch();
         m_uploads.erase(upload);
-        storeFile(key, path);
+        const QByteArray etag = media.etag;
+        m_media.insert(key, std::move(media));
         return xml(200, "<CompleteMultipartUploadResult><Bucket>" + xmlText(bucket()) + "</Bucket><Key>" + xmlText(key)
-                            + "</Key><ETag>\"" + whole.result().toHex().toUpper() + '-'
-                            + QByteArray::number(chosen.size()) + "\"</ETag></CompleteMultipartUploadResult>");
+                            + "</Key><ETag>\"" + etag + "\"</ETag></CompleteMultipartUploadResult>");
     }
     return xml(405, "<Error><Code>MethodNotAllowed</Code></Error>");
 }

@@ -14,10 +14,12 @@ struct DevStorageExchange;
 
 // Stand-in for object storage on 127.0.0.1: the policy form upload of
 // pictures ("POST /"), the signed multipart upload (initiate, parts,
-// complete) and GET of stored objects with Range. Bodies are streamed to
-// files of its own folder; keys only name entries, never paths. Requests
-// are checked as the real service checks them; a refusal is 403 with an
-// XML body that echoes what the client signed.
+// complete) and GET of stored objects with Range. Pictures are streamed to
+// files of its own folder; of a multipart upload only the part lengths and
+// ETags are kept, never the bytes (videos of gigabytes leave no copy). Keys
+// only name entries, never paths. Requests are checked as the real service
+// checks them; a refusal is 403 with an XML body that echoes what the
+// client signed.
 class DevObjectStorage : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,16 @@ public:
     };
     Grant grantUpload(const QString &objectKey);
 
+    // A completed multipart upload: what is kept of it.
+    struct Media {
+        QList<qint64> partLengths; // in part order
+        QList<QByteArray> etags;   // upper-case hex MD5 of each part, no quotes
+        qint64 size = 0;
+        QByteArray etag; // of the whole: MD5 over the part digests, "-" and the count
+        qint64 completedAtMs = 0;
+    };
+    std::optional<Media> media(const QString &key) const;
+
     // Stored objects.
     bool hasObject(const QString &key) const { return m_objects.contains(key); }
     QStringList keys() const { return m_objects.keys(); }
@@ -64,14 +76,24 @@ public:
     // Knobs.
     void setFormStatus(int status) { m_formStatus = status; } // the success status of the form (200)
     void setStalled(bool stalled) { m_stalled = stalled; }    // read requests, never answer
+    // The next upload of part n is refused (403, echoing the security token).
+    void refusePartOnce(int n) { m_refusedPart = n; }
     // "METHOD target" of every request, in arrival order.
     QStringList requests() const { return m_requests; }
 
+signals:
+    // The head of a request has arrived ("METHOD target").
+    void requestStarted(const QString &request);
+
 private:
     friend struct DevStorageExchange;
+    struct Part {
+        qint64 length = 0;
+        QByteArray etag;
+    };
     struct Upload {
         QString key;
-        QHash<int, QPair<QString, QByteArray>> parts; // number → (file, etag)
+        QHash<int, Part> parts;
     };
 public:
     struct Answer {
@@ -106,6 +128,8 @@ private:
     QHash<QString, QString> m_policySecrets; // access key id → secret of the form policies
     QHash<QString, Grant> m_grants;          // access key id → grant
     QHash<QString, Upload> m_uploads;        // upload id → upload
+    QHash<QString, Media> m_media;           // key → completed multipart upload
+    int m_refusedPart = 0;
     int m_formStatus = 200;
     bool m_stalled = false;
     QStringList m_requests;

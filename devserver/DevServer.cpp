@@ -9,6 +9,7 @@
 #include "devserver/DevStockSearch.h"
 #include "devserver/DevSubscriptionRemoval.h"
 #include "devserver/DevUserAdmin.h"
+#include "devserver/DevVideoAdmin.h"
 
 #include "core/base/AppError.h"
 #include "core/base/Log.h"
@@ -102,6 +103,7 @@ void DevServer::installDefaultHandlers()
     m_messages.install(*this);
     m_broadcasts.install(*this);
     m_videos.install(*this);
+    installVideoAdminHandlers(*this);
     m_registration.install(*this);
     installAccountSettingsHandlers(*this);
     installRankingHandler(*this);

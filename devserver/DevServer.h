@@ -121,7 +121,7 @@ private:
     DevUploads m_uploads{m_storage, m_sessions, m_operators};
     DevMessages m_messages{m_sessions, m_storage};
     DevBroadcasts m_broadcasts{m_sessions, m_storage};
-    DevVideos m_videos{m_sessions, m_storage, m_uploads};
+    DevVideos m_videos{m_sessions, m_operators, m_storage, m_uploads};
     QHash<QString, Handler> m_handlers;
     QList<DevConnection *> m_connections;
     PacketFormat m_format;

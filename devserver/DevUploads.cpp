@@ -25,6 +25,22 @@ QString packed(const OrderedJson &object)
 }
 } // namespace
 
+std::optional<QString> DevUploads::mediaStatus(const QString &videoId) const
+{
+    if (videoId.isEmpty())
+        return std::nullopt;
+    for (const Video &video : m_videos) {
+        if (video.videoId != videoId)
+            continue;
+        const std::optional<DevObjectStorage::Media> media = m_storage.media(video.objectKey);
+        if (!media)
+            return QStringLiteral("Uploading");
+        const qint64 since = QDateTime::currentMSecsSinceEpoch() - media->completedAtMs;
+        return since < m_transcodeTime.count() ? QStringLiteral("Transcoding") : QStringLiteral("Normal");
+    }
+    return std::nullopt;
+}
+
 void DevUploads::install(DevServer &server)
 {
     server.setHandler(QStringLiteral("GetOssUploadPolicy"), [this](DevConnection &connection, const NetSocketMessage &request) {

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
+#include <optional>
 
 class DevObjectStorage;
 class DevOperators;
@@ -25,6 +27,8 @@ public:
     void setPackedCredentials(bool on) { m_packed = on; } // "uploadAddress"/"uploadAuth" in place of "ossEndpoint"
     void setWrongSecret(bool on) { m_wrongSecret = on; }  // hand out secrets the storage does not know
     void setNoVideoId(bool on) { m_noVideoId = on; }
+    // How long a completed upload stays "Transcoding" before it is "Normal".
+    void setTranscodeTime(std::chrono::milliseconds time) { m_transcodeTime = time; }
 
     struct Video {
         QString videoId;
@@ -33,6 +37,10 @@ public:
         QString objectKey;
     };
     const QList<Video> &videos() const { return m_videos; }
+    // The media service's status of an uploaded video: "Uploading" until the
+    // storage completed its object, then "Transcoding" for the transcode
+    // time, then "Normal"; none for an id it did not hand out.
+    std::optional<QString> mediaStatus(const QString &videoId) const;
 
     static constexpr qint64 maxPictureBytes = qint64(64) << 20;
 
@@ -43,5 +51,6 @@ private:
     bool m_packed = false;
     bool m_wrongSecret = false;
     bool m_noVideoId = false;
+    std::chrono::milliseconds m_transcodeTime{10000};
     QList<Video> m_videos;
 };

@@ -6,17 +6,22 @@
 
 class DevConnection;
 class DevObjectStorage;
+class DevOperators;
 class DevServer;
 class DevSessions;
 class DevUploads;
 struct NetSocketMessage;
 
-// The published videos as the users see them: "UserGetVideos" (pages, newest
-// first), "UserLikeVideo" (any number of times, answering the new count) and
+// The one store of videos, in the server's order (newest first unless the
+// back office reordered them), and the users' requests on it:
+// "UserGetVideos" (pages of the reviewed ones: "flag" 1 or absent),
+// "UserLikeVideo" (any number of times, answering the new count) and
 // "UserGetVideoUrl" (counts a play; answers the storage address of the
-// devserver's clip, or of a video uploaded through "AdminCreateUploadVideo").
-// Covers come from the object-storage stand-in, some written relative as the
-// back office stores them; one video has no cover, one no video id.
+// devserver's clip, which stands in for every processed video, seeded or
+// uploaded through "AdminCreateUploadVideo"). The back office's requests on
+// the same store are in DevVideoAdmin. Covers come from the object-storage
+// stand-in, written relative as the back office stores them, in full, on
+// another host name, or not at all; some videos have no video id.
 class DevVideos {
 public:
     struct Video {
@@ -26,13 +31,19 @@ public:
         std::optional<QString> videoId;
         qint64 playCount = 0;
         qint64 good = 0;
+        QString info;
+        std::optional<qint64> flag; // 1 reviewed, 0 waiting; absent counts as reviewed
+        QString riqi;               // the date it was added, "yyyy-MM-dd"
+
+        bool published() const { return flag.value_or(1) != 0; }
     };
 
-    static constexpr int seededCount = 45;
+    static constexpr int seededCount = 50;
+    static constexpr int waitingCount = 5; // seeded with "flag" 0
     static inline const QString clipKey = QStringLiteral("seed/clip.avi");
 
-    DevVideos(DevSessions &sessions, DevObjectStorage &storage, DevUploads &uploads)
-        : m_sessions(sessions), m_storage(storage), m_uploads(uploads)
+    DevVideos(DevSessions &sessions, DevOperators &operators, DevObjectStorage &storage, DevUploads &uploads)
+        : m_sessions(sessions), m_operators(operators), m_storage(storage), m_uploads(uploads)
     {
     }
 
@@ -44,6 +55,11 @@ public:
 
     QList<Video> &videos() { return m_videos; }
     const Video *find(qint64 vid) const;
+    Video *find(qint64 vid);
+    // The vid a new video gets.
+    qint64 nextVid() const;
+    // Whether the video service has this media ready to play.
+    bool playable(const QString &videoId) const;
     // The clip's address in the storage stand-in.
     QString clipUrl() const;
 
@@ -53,6 +69,7 @@ private:
     void url(DevConnection &connection, const NetSocketMessage &request);
 
     DevSessions &m_sessions;
+    DevOperators &m_operators;
     DevObjectStorage &m_storage;
     DevUploads &m_uploads;
     QList<Video> m_videos;

@@ -43,6 +43,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption operatorTtlOption(QStringLiteral("operator-ttl"),
                                                QStringLiteral("Seconds an operator token restores a session."),
                                                QStringLiteral("S"), QStringLiteral("259200"));
+    const QCommandLineOption transcodeOption(QStringLiteral("transcode-ms"),
+                                             QStringLiteral("How long an uploaded video stays \"Transcoding\"."),
+                                             QStringLiteral("MS"), QStringLiteral("10000"));
+    parser.addOption(transcodeOption);
     parser.addOption(portOption);
     parser.addOption(requireInviteOption);
     parser.addOption(quotePortOption);
@@ -58,7 +62,8 @@ int main(int argc, char *argv[])
     if (!answerOk || answerMs > 3600000)
         std::fprintf(stderr, "invalid --answer-ms: %s\n", qPrintable(parser.value(answerOption)));
     const auto operatorTtl = number(parser, operatorTtlOption, 10u * 365 * 24 * 3600);
-    if (!port || !quotePort || !tick || !operatorTtl || !answerOk || answerMs > 3600000)
+    const auto transcode = number(parser, transcodeOption, 3600000);
+    if (!port || !quotePort || !tick || !operatorTtl || !transcode || !answerOk || answerMs > 3600000)
         return 2;
 
     DevServer server;
@@ -74,6 +79,7 @@ int main(int argc, char *argv[])
         std::printf("sms %s %s\n", qPrintable(phone), qPrintable(code));
         std::fflush(stdout);
     });
+    server.uploads().setTranscodeTime(std::chrono::milliseconds(*transcode));
     server.operators().setTokenLifetime(std::chrono::seconds(*operatorTtl));
     if (!server.listen(quint16(*port))) {
         std::fprintf(stderr, "cannot listen on port %u\n", *port);

@@ -17,7 +17,27 @@ QString filterFor(const QString &type)
         return QStringLiteral("Videos (*.mp4 *.mov *.m4v *.avi *.mkv *.webm)");
     return QString();
 }
+
+FilePickerPlugin::Chooser &chooser()
+{
+    static FilePickerPlugin::Chooser c;
+    return c;
+}
+
+QStringList chooseWithDialog(const QString &type, bool allowMultiple)
+{
+    const QString filter = filterFor(type);
+    const QString folder = QStandardPaths::writableLocation(type == QLatin1String("video") ? QStandardPaths::MoviesLocation
+                                                                                          : QStandardPaths::PicturesLocation);
+    QWidget *parent = QApplication::activeWindow();
+    if (allowMultiple)
+        return QFileDialog::getOpenFileNames(parent, QString(), folder, filter);
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
 } // namespace
+
+void FilePickerPlugin::setChooser(Chooser c) { chooser() = std::move(c); }
 
 PlatformChannels::Handler FilePickerPlugin::handler()
 {
@@ -28,18 +48,10 @@ QCoro::Task<QVariant> FilePickerPlugin::handle(QString method, QVariantMap args)
 {
     if (method != QLatin1String("pickFiles"))
         throw unknownMethod(channels::filePicker, method);
-    const QString filter = filterFor(args.value(QStringLiteral("type")).toString());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QWidget *parent = QApplication::activeWindow();
-    QStringList paths;
-    if (args.value(QStringLiteral("allowMultiple")).toBool()) {
-        paths = QFileDialog::getOpenFileNames(parent, QString(), folder, filter);
-    } else {
-        const QString path = QFileDialog::getOpenFileName(parent, QString(), folder, filter);
-        if (!path.isEmpty())
-            paths.append(path);
-    }
-    const bool withData = args.value(QStringLiteral("withData")).toBool();
+    const QString type = args.value(QStringLiteral("type")).toString();
+    const bool allowMultiple = args.value(QStringLiteral("allowMultiple")).toBool();
+    const QStringList paths = chooser() ? chooser()(type, allowMultiple) : chooseWithDialog(type, allowMultiple);
+    const bool withData = args.value(QStringLiteral("withData")).toBool() && type != QLatin1String("video");
     QVariantList files;
     for (const QString &path : paths) {
         QVariantMap file{{QStringLiteral("name"), QFileInfo(path).fileName()}, {QStringLiteral("path"), path}};

@@ -112,3 +112,11 @@ void AdminPagedList::setEntry(qsizetype index, const QJsonObject &entry)
     m_entries[index] = entry;
     emit entryChanged(index);
 }
+
+void AdminPagedList::moveEntry(qsizetype from, qsizetype to)
+{
+    if (from < 0 || from >= m_entries.size() || to < 0 || to >= m_entries.size() || from == to)
+        return;
+    m_entries.move(from, to);
+    emit replaced();
+}

@@ -49,6 +49,9 @@ public:
 
     // Replaces one entry in place (a count the server answered).
     void setEntry(qsizetype index, const QJsonObject &entry);
+    // Moves one entry to another place, both indexes of the list as it is
+    // (a drag reorder); emits replaced(). Indexes out of the list do nothing.
+    void moveEntry(qsizetype from, qsizetype to);
 
 signals:
     void replaced();

@@ -53,12 +53,18 @@ QString tableStyleSheet()
                           "QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
                           "QHeaderView { background-color: %3; border: none; }"
                           "QHeaderView::section { background-color: %3; color: %2; border: none;"
-                          " border-bottom: 1px solid %1; padding-left: 8px; }"
-                          "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                          " border-bottom: 1px solid %1; padding-left: 8px; }")
+               .arg(Theme::divider.name(), Theme::textSecondary.name(), Theme::background.name())
+        + scrollBarStyleSheet();
+}
+
+QString scrollBarStyleSheet()
+{
+    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
                           "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-        .arg(Theme::divider.name(), Theme::textSecondary.name(), Theme::background.name());
+        .arg(Theme::divider.name());
 }
 
 } // namespace adminUi

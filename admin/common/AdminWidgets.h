@@ -26,5 +26,7 @@ QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *pare
 // The look of the back office's tables: no grid, a line under the header and
 // each row, a slim scroll bar.
 QString tableStyleSheet();
+// The slim vertical scroll bar of the back office's lists.
+QString scrollBarStyleSheet();
 
 } // namespace adminUi

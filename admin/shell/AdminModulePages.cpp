@@ -1,8 +1,10 @@
 #include "admin/shell/AdminModulePages.h"
 
+#include "admin/broadcasts/BroadcastAdminPage.h"
 #include "admin/managers/ManagerAccountsPage.h"
 #include "admin/online/OnlineUsersPage.h"
 #include "admin/users/UserManagementPage.h"
+#include "admin/videos/VideoManagementPage.h"
 
 #include <QHash>
 #include <QWidget>
@@ -16,6 +18,8 @@ using PageFactory = std::function<QWidget *()>;
 const QHash<QString, PageFactory> &pageFactories()
 {
     static const QHash<QString, PageFactory> factories{
+        {QStringLiteral("1"), [] { return new BroadcastAdminPage; }},
+        {QStringLiteral("2"), [] { return new VideoManagementPage; }},
         {QStringLiteral("4"), [] { return new OnlineUsersPage; }},
         {QStringLiteral("5"), [] { return new UserManagementPage; }},
         {QStringLiteral("6"), [] { return new ManagerAccountsPage; }},

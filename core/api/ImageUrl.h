@@ -11,6 +11,13 @@
 // and a thumbnail shows its broken-picture icon.
 QString completeImageUrl(const QString &address);
 
+// A picture address as it is saved: after one of the four bases (the image
+// host prefix and the second picture host, each as "https://" and as
+// "http://", in that order) the rest from its "/" on; a base not followed by
+// "/" (another host whose name only begins alike) and any other address as
+// it stands.
+QString stripImageHost(const QString &address);
+
 // Whether the URL names the image host of the prefix setting.
 bool isOnImageHost(const QString &url);
 

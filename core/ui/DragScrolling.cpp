@@ -23,7 +23,8 @@ bool DragScrolling::eventFilter(QObject *watched, QEvent *event)
         area = qobject_cast<QScrollArea *>(watched);
     // Views that move their items by dragging keep the mouse for that.
     auto *view = qobject_cast<QAbstractItemView *>(area);
-    if (!area || (view && view->dragDropMode() != QAbstractItemView::NoDragDrop))
+    if (!area || (view && view->dragDropMode() != QAbstractItemView::NoDragDrop)
+        || area->property(noDragScrollingProperty).toBool())
         return false;
     QWidget *viewport = area->viewport();
     if (QScroller::hasScroller(viewport))

@@ -465,6 +465,31 @@ void draw(QPainter &p, LineIcon icon, const QColor &colour)
         p.drawLine(QPointF(10, 10), QPointF(10, 17));
         p.drawLine(QPointF(14, 10), QPointF(14, 17));
         break;
+    case LineIcon::cloudUpload: {
+        QPainterPath cloud;
+        cloud.moveTo(7, 18.5);
+        cloud.arcTo(QRectF(2, 10.5, 8, 8), 270, -180);
+        cloud.arcTo(QRectF(6, 4, 11, 11), 160, -150);
+        cloud.arcTo(QRectF(14, 9.5, 9, 9), 90, -180);
+        cloud.lineTo(16, 18.5);
+        p.drawPath(cloud);
+        p.drawLine(QPointF(12, 21), QPointF(12, 12));
+        p.drawPolyline(QPolygonF({QPointF(9, 15), QPointF(12, 12), QPointF(15, 15)}));
+        break;
+    }
+    case LineIcon::edit:
+        p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(5, 15.5), QPointF(15.5, 5), QPointF(19, 8.5),
+                                 QPointF(8.5, 19)}));
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        break;
+    case LineIcon::hourglass:
+        p.drawLine(QPointF(6, 3.5), QPointF(18, 3.5));
+        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 3.5), QPointF(7.5, 7), QPointF(12, 12), QPointF(7.5, 17),
+                                  QPointF(7.5, 20.5)}));
+        p.drawPolyline(QPolygonF({QPointF(16.5, 3.5), QPointF(16.5, 7), QPointF(12, 12), QPointF(16.5, 17),
+                                  QPointF(16.5, 20.5)}));
+        break;
     case LineIcon::videoLibrary: {
         p.drawRoundedRect(QRectF(7, 3, 14, 14), 2, 2);
         p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));

@@ -75,6 +75,10 @@ enum class LineIcon {
     pause,       // two bars
     play,        // a filled triangle
     thumbUp,
+    // The video management.
+    cloudUpload, // a cloud with an arrow rising into it
+    edit,        // a pencil
+    hourglass,
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &colour, int size = 24);

@@ -99,6 +99,22 @@ QByteArray completionBody(const QStringList &etags)
 }
 } // namespace
 
+qint64 multipartPartCount(qint64 size) { return size <= 0 ? 0 : (size - 1) / multipartPartSize + 1; }
+
+MultipartPart multipartPartAt(qint64 size, qint64 n)
+{
+    const qint64 offset = (n - 1) * multipartPartSize;
+    return {offset, std::clamp<qint64>(size - offset, 0, multipartPartSize)};
+}
+
+double multipartProgressAt(qint64 size, qint64 n)
+{
+    if (size <= 0)
+        return 0;
+    const MultipartPart part = multipartPartAt(size, n);
+    return std::clamp(double(part.offset + part.length) / double(size), 0.0, 0.99);
+}
+
 QString httpDate(const QDateTime &time)
 {
     return QLocale::c().toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")) + QStringLiteral(" GMT");
@@ -130,21 +146,21 @@ QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, 
     const QString uploadId = idMatch.captured(1);
     logLine(QStringLiteral("[VODUpload] uploadId=") + uploadId);
 
-    const qint64 count = (size + multipartPartSize - 1) / multipartPartSize;
+    const qint64 count = multipartPartCount(size);
     QStringList etags;
     {
+        // Read a part at a time, so that memory holds one part whatever the file's size.
         QFile file(path);
-        if (count > 0 && !file.open(QIODevice::ReadOnly))
+        if (count > 0 && !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw AppError(QStringLiteral("读取视频文件失败: ") + file.errorString());
         for (qint64 n = 1; n <= count; ++n) {
-            const qint64 wanted = std::min(multipartPartSize, size - (n - 1) * multipartPartSize);
+            const qint64 wanted = multipartPartAt(size, n).length;
             QByteArray part = file.read(wanted);
             // A file that shrank meanwhile must not end as a shorter video.
             if (part.size() != wanted)
                 throw AppError(QStringLiteral("UploadPart %1 失败: 读取文件不完整 (%2/%3)").arg(n).arg(part.size()).arg(wanted));
             status(QStringLiteral("上传中: 第%1/%2片").arg(n).arg(count));
-            const double share = double(std::min(size, n * multipartPartSize)) / double(size);
-            progress(std::clamp(share, 0.0, 0.99));
+            progress(multipartProgressAt(size, n));
             const QString step = QStringLiteral("UploadPart %1").arg(n);
             const Answer stored = co_await requests.send(
                 "PUT", QStringLiteral("?partNumber=%1&uploadId=%2").arg(n).arg(uploadId), "application/octet-stream",

@@ -42,3 +42,15 @@ QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, 
                               UploadStatus status);
 
 inline constexpr qint64 multipartPartSize = 1048576;
+
+// The part plan of a file of that size: the count (the size over 1 MiB,
+// rounded up) and where part n (from 1) lies in the file. 64-bit throughout.
+struct MultipartPart {
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+qint64 multipartPartCount(qint64 size);
+MultipartPart multipartPartAt(qint64 size, qint64 n);
+// The progress reported before part n goes up: the share of the file up to
+// its end, at most 0.99 (1 only once the upload is complete).
+double multipartProgressAt(qint64 size, qint64 n);

@@ -45,6 +45,57 @@ QStringList accounts(const QJsonArray &list)
 class TestDevBackOffice : public QObject {
     Q_OBJECT
 private slots:
+    // One store of broadcasts: what an operator sends, likes or removes is what the users read.
+    void broadcastsAreSharedWithTheUsers()
+    {
+        Fixture f;
+        NetSocketMessage reply = f.ask("AdminQuotesList", {{"page", 3}, {"pageSize", 20}});
+        QCOMPARE(bodyOf(reply).value("totalCount").toInt(), 50);
+        QCOMPARE(bodyOf(reply).value("list").toArray().size(), 10);
+        // Keys in the server's order.
+        const QString firstPage = f.ask("AdminQuotesList", {{"page", 1}, {"pageSize", 20}}).Body.value_or(QJsonValue()).toString();
+        QVERIFY2(firstPage.contains(QStringLiteral(R"({"quotesId":1050,"message":")")), qPrintable(firstPage.left(200)));
+        QVERIFY(firstPage.contains(QStringLiteral(R"("imgs":"/seed/broadcast-0.png|/seed/broadcast-1.png","good":12,"createTime":")")));
+
+        QCOMPARE(f.ask("AdminAddQuotes", {{"message", "  "}, {"imgs", ""}, {"flag", 1}}).Success, std::optional<bool>(false));
+        QCOMPARE(f.ask("AdminAddQuotes", {{"message", "新播报"}, {"imgs", "/u/a.png| |/u/b.png"}, {"flag", 1}}).Success,
+                 std::optional<bool>(true));
+        const QJsonObject added = bodyOf(f.ask("AdminQuotesList", {{"page", 1}, {"pageSize", 20}})).value("list").toArray()[0].toObject();
+        QCOMPARE(added.value("message").toString(), QStringLiteral("新播报"));
+        QCOMPARE(added.value("imgs").toString(), QStringLiteral("/u/a.png|/u/b.png"));
+        const qint64 id = added.value("quotesId").toInteger();
+        QCOMPARE(id, 1051);
+        for (int n : {1, 2})
+            QCOMPARE(bodyOf(f.ask("AdminLikeBroadcast", {{"quotesId", id}})).value("good").toInt(), n);
+
+        RawChannelClient user;
+        QVERIFY(user.open(f.server, QStringLiteral("/ws")));
+        QVERIFY(user.request("Login", QString(), QJsonObject{{"UserPhone", "13800000000"}, {"UserPass", "123456"},
+                                                             {"ImageCode", devCaptchaAnswer}, {"ClientType", "app"},
+                                                             {"Platform", "macos"}})
+                    ->Success == true);
+        QJsonArray seen = decodeBody(user.request("GetMarketBroadcast")->Body.value_or(QJsonValue())).toArray();
+        QCOMPARE(seen.size(), 51);
+        QCOMPARE(seen[0].toObject().value("good").toInt(), 2);
+        QCOMPARE(seen[0].toObject().value("imageUrls").toArray()[1].toString(), f.server.storage().url() + "/u/b.png");
+        // The operators' own pages are not the users'.
+        QCOMPARE(user.request("AdminQuotesList", std::nullopt, jsonText({{"page", 1}}))->Success, std::optional<bool>(false));
+
+        QCOMPARE(f.ask("AdminRemoveQuotes", {{"quotesId", id}}).Success, std::optional<bool>(true));
+        QCOMPARE(f.ask("AdminRemoveQuotes", {{"quotesId", id}}).Success, std::optional<bool>(false));
+        QCOMPARE(f.ask("AdminLikeBroadcast", {{"quotesId", id}}).Success, std::optional<bool>(false));
+        seen = decodeBody(user.request("GetMarketBroadcast")->Body.value_or(QJsonValue())).toArray();
+        QCOMPARE(seen.size(), 50);
+
+        // Module "1" is needed.
+        RawChannelClient visitor;
+        QVERIFY(visitor.open(f.server, QStringLiteral("/ws")));
+        QVERIFY(!f.signIn(visitor, "visitor", "visitor123").isEmpty());
+        reply = *visitor.request("AdminQuotesList", std::nullopt, jsonText({{"page", 1}, {"pageSize", 20}}));
+        QCOMPARE(reply.Success, std::optional<bool>(false));
+        QCOMPARE(reply.Body->toString(), QStringLiteral("没有该模块的权限"));
+    }
+
     void personListFiltersSortsAndPages()
     {
         Fixture f;

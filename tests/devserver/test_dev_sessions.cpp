@@ -217,14 +217,18 @@ private slots:
         QVERIFY(other.pushes("LastChangedKLine").isEmpty());
         QVERIFY(other.pushes("AllChanBars").isEmpty());
 
-        ChanDataStore store;
-        applyAll(store, charts.pushes());
-        const auto minute = store.lookupChartData(QStringLiteral("000001"), "0");
-        QVERIFY(minute);
+        // Stopped, the pushes still on their way arrive, and then the client holds the server's series.
+        f.server.sessions().setIncrementInterval(0);
         const ChartSeries &series = f.server.sessions().charts().series("sz000001", 0);
-        QCOMPARE(minute->bars->size(), series.bars().size());
-        QCOMPARE(minute->bars->last().I, series.bars().last().I);
-        QCOMPARE(minute->bars->last().B.C, series.bars().last().B.C);
+        const auto caughtUp = [&] {
+            ChanDataStore store;
+            applyAll(store, charts.pushes());
+            const auto minute = store.lookupChartData(QStringLiteral("000001"), "0");
+            return minute && minute->bars->size() == series.bars().size() && minute->bars->last().I == series.bars().last().I
+                && minute->bars->last().B.C == series.bars().last().B.C;
+        };
+        QVERIFY(waitUntil(caughtUp));
+        f.server.sessions().setIncrementInterval(10);
 
         // Exit ends the live pushes of that session.
         f.control.send("ClientExit", QString(), QJsonValue(QString()));

@@ -2,6 +2,7 @@
 #include "core/storage/PlatformChannels.h"
 #include "core/base/Log.h"
 #include "host/DesktopPlugins.h"
+#include "host/FilePickerPlugin.h"
 #include "host/SecretStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -116,6 +117,45 @@ private slots:
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("[preferences] no usable secret service (no session bus)")));
+    }
+
+    // A gigabyte video picked with withData set still comes back as a path only.
+    void pickedVideoBringsNoBytes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("bytes");
+        QTest::newRow("video") << QStringLiteral("video") << false;
+        QTest::newRow("image") << QStringLiteral("image") << true;
+    }
+    void pickedVideoBringsNoBytes()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("big.mp4"));
+        {
+            QFile sparse(path);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(qint64(1) << 30));
+        }
+        if (bytes)
+            QVERIFY(QFile::resize(path, 16));
+        QString askedType;
+        FilePickerPlugin::setChooser([&](const QString &t, bool) {
+            askedType = t;
+            return QStringList{path};
+        });
+        const QVariantList files = call(channels::filePicker, QStringLiteral("pickFiles"),
+                                        {{QStringLiteral("type"), type}, {QStringLiteral("allowMultiple"), false},
+                                         {QStringLiteral("withData"), true}})
+                                       .toList();
+        FilePickerPlugin::setChooser({});
+        QFile::remove(path);
+        QCOMPARE(askedType, type);
+        QCOMPARE(files.size(), 1);
+        const QVariantMap file = files.first().toMap();
+        QCOMPARE(file.value(QStringLiteral("path")).toString(), path);
+        QCOMPARE(file.value(QStringLiteral("name")).toString(), QStringLiteral("big.mp4"));
+        QCOMPARE(file.contains(QStringLiteral("bytes")), bytes);
     }
 
     void videoPlayerRefusesNonWebAddress()

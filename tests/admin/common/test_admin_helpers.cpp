@@ -1,3 +1,4 @@
+#include "admin/broadcasts/BroadcastRequests.h"
 #include "admin/common/AdminListReply.h"
 #include "admin/common/LooseInt.h"
 #include "admin/managers/ManagerPermissions.h"
@@ -10,7 +11,7 @@
 #include <QJsonDocument>
 
 // The back office's pure helpers: list replies, loose numbers, the manager
-// permissions and the online list's formats.
+// permissions, the online list's formats and the like answers.
 class TestAdminHelpers : public QObject {
     Q_OBJECT
 
@@ -190,6 +191,27 @@ private slots:
         QFETCH(QString, phone);
         QFETCH(QString, expected);
         QCOMPARE(onlineList::maskPhone(phone), expected);
+    }
+
+    // Only a number counts; anything else keeps the count shown.
+    void answeredLikeCount_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<std::optional<qint64>>("count");
+        QTest::newRow("number") << R"({"good":7})" << std::optional<qint64>(7);
+        QTest::newRow("zero") << R"({"good":0})" << std::optional<qint64>(0);
+        QTest::newRow("fraction") << R"({"good":6.6})" << std::optional<qint64>(7);
+        QTest::newRow("text of digits") << R"({"good":"5"})" << std::optional<qint64>();
+        QTest::newRow("absent") << R"({"quotesId":3})" << std::optional<qint64>();
+        QTest::newRow("null") << R"({"good":null})" << std::optional<qint64>();
+        QTest::newRow("too large") << R"({"good":1e300})" << std::optional<qint64>();
+        QTest::newRow("a plain text body") << R"("点赞成功")" << std::optional<qint64>();
+    }
+    void answeredLikeCount()
+    {
+        QFETCH(QString, body);
+        QFETCH(std::optional<qint64>, count);
+        QCOMPARE(::answeredLikeCount(decodeBody(QJsonValue(body))), count);
     }
 };
 

@@ -204,7 +204,17 @@ private slots:
         const DevUploads::Video video = f->server->uploads().videos().last();
         QCOMPARE(*id.value, video.videoId);
         QCOMPARE(video.title, QString("lesson.mp4")); // an empty title gives the file name
-        QCOMPARE(storage().objectBytes(video.objectKey).value_or(QByteArray("missing")), bytes);
+        // The stand-in keeps what each part was (its length and MD5), not the bytes.
+        const std::optional<DevObjectStorage::Media> media = storage().media(video.objectKey);
+        QVERIFY(media);
+        QCOMPARE(media->size, size);
+        QCOMPARE(media->partLengths.size(), parts);
+        for (int n = 0; n < parts; ++n) {
+            const QByteArray slice = bytes.mid(n * 1048576, 1048576);
+            QCOMPARE(media->partLengths[n], qint64(slice.size()));
+            QCOMPARE(media->etags[n], QCryptographicHash::hash(slice, QCryptographicHash::Md5).toHex().toUpper());
+        }
+        QVERIFY(!storage().hasObject(video.objectKey));
 
         QStringList expectedStatus{"正在获取上传凭证...", "开始上传...", "初始化分片上传..."};
         for (int n = 1; n <= parts; ++n)
@@ -310,7 +320,7 @@ private slots:
         const QString path = writeFile("short.mp4", randomBytes(1000, 1));
         const Outcome<void> r = outcomeOf(multipartUpload(c, path, 1048577, [](double) {}, [](const QString &) {}));
         QCOMPARE(r.error.value_or(QString()), QString("UploadPart 1 失败: 读取文件不完整 (1000/1048576)"));
-        QVERIFY(!storage().hasObject("sv/short.mp4"));
+        QVERIFY(!storage().media("sv/short.mp4"));
     }
 };
 

@@ -159,6 +159,43 @@ private slots:
         QCOMPARE(log.count("[App] storage redirect refused"), kept.isEmpty() ? 1 : 0);
     }
 
+    void plansPartsWith64BitOffsets_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("lastOffset");
+        QTest::addColumn<qint64>("lastLength");
+        constexpr qint64 mib = 1048576;
+        constexpr qint64 twoGib = qint64(2) << 30;
+        QTest::newRow("empty") << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("1 MiB") << mib << qint64(1) << qint64(0) << mib;
+        QTest::newRow("1 MiB + 1") << mib + 1 << qint64(2) << mib << qint64(1);
+        QTest::newRow("2 GiB") << twoGib << qint64(2048) << twoGib - mib << mib;
+        QTest::newRow("2 GiB + 1") << twoGib + 1 << qint64(2049) << twoGib << qint64(1);
+    }
+    void plansPartsWith64BitOffsets()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, count);
+        QFETCH(qint64, lastOffset);
+        QFETCH(qint64, lastLength);
+        QCOMPARE(multipartPartCount(size), count);
+        if (count == 0)
+            return;
+        const MultipartPart last = multipartPartAt(size, count);
+        QCOMPARE(last.offset, lastOffset);
+        QCOMPARE(last.length, lastLength);
+        qint64 covered = 0;
+        for (qint64 n = 1; n <= count; ++n) {
+            const MultipartPart part = multipartPartAt(size, n);
+            QCOMPARE(part.offset, covered);
+            covered += part.length;
+        }
+        QCOMPARE(covered, size);
+        QVERIFY(multipartProgressAt(size, count) <= 0.99);
+        QVERIFY(multipartProgressAt(size, 1) > 0);
+    }
+
     void signsTheCanonicalText()
     {
         const QString date = httpDate(QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC));

@@ -125,7 +125,7 @@ private slots:
         QTest::mouseClick(card->broadcastChip(), Qt::LeftButton);
         QVERIFY(top());
         QVERIFY(waitUntil([&] { return !top()->loading(); }));
-        QCOMPARE(top()->items().size(), 12);
+        QCOMPARE(top()->items().size(), DevBroadcasts::seededCount);
         QTest::mouseClick(top()->closeButton(), Qt::LeftButton);
         QCOMPARE(router().currentPage(), home);
 
@@ -147,7 +147,7 @@ private slots:
         MarketBroadcastScreen *screen = openAndLoad();
         QVERIFY(screen);
         const QList<BroadcastTimelineItem *> items = screen->items();
-        QCOMPARE(items.size(), 12);
+        QCOMPARE(items.size(), DevBroadcasts::seededCount);
         // Server order; the capitalised, escaped entry reads like the others.
         QCOMPARE(items[1]->record().id, m_server->broadcasts().entries()[1].id);
         QCOMPARE(items[1]->messageLabel()->text(), QString("创业板日线形成底分型，短线反弹可期。"));
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
         m_server->broadcasts().setRefused(false);
         QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == 12; }));
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == DevBroadcasts::seededCount; }));
         QVERIFY(screen->list()->isVisible());
 
         // No answer within the time-out (a link that went quiet).
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
         m_server->setSilent(false);
         QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == 12; }));
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == DevBroadcasts::seededCount; }));
 
         // Not connected: nothing is sent.
         const qsizetype sent = m_server->receivedRequests("/ws", "GetMarketBroadcast").size();

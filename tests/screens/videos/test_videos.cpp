@@ -121,7 +121,8 @@ private slots:
         QVERIFY(!screen->cards()[0]->isGrid());
         QCOMPARE(screen->cards()[0]->playCountLabel()->text(), QString::number(m_server->videos().videos()[0].playCount) + "次播放");
         // A relative cover is completed; the one without a cover shows the placeholder.
-        QCOMPARE(screen->cards()[1]->cover()->address(), m_server->storage().url() + "/seed/cover-2.png");
+        QVERIFY(m_server->videos().videos()[1].cover->startsWith("/seed/"));
+        QCOMPARE(screen->cards()[1]->cover()->address(), m_server->storage().url() + *m_server->videos().videos()[1].cover);
         QVERIFY(!screen->cards()[2]->cover());
         scrollToEnd(screen);
         QVERIFY(waitUntil([&] { return screen->page() == 2 && !screen->loadingMore(); }));

@@ -1,0 +1,36 @@
+#include "admin/videos/VideoDialogParts.h"
+
+#include "core/ui/Theme.h"
+
+#include <QPlainTextEdit>
+#include <QScrollArea>
+
+QPlainTextEdit *videoInfoField(QWidget *parent)
+{
+    auto *field = new QPlainTextEdit(parent);
+    field->setObjectName(QStringLiteral("videoInfo"));
+    field->setTabChangesFocus(true);
+    const int line = field->fontMetrics().lineSpacing();
+    field->setFixedHeight(2 * line + 18);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: white; border: 1px solid %2;"
+                                        " border-radius: 8px; padding: 4px; }")
+                             .arg(Theme::card.name(), Theme::divider.name()));
+    return field;
+}
+
+QWidget *scrollingDialogContent(QWidget *content, int width)
+{
+    content->setFixedWidth(width);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setFixedWidth(width);
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 420));
+    return scroll;
+}
+
