@@ -10,7 +10,7 @@
 
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdio>
 #include <map>
@@ -80,23 +80,19 @@ void decode(benchmark::State &state, bool compressed, int chunks)
     state.SetBytesProcessed(state.iterations() * chartJson().size());
 }
 
-// Bare zlib into a buffer of the known size: the least inflating can cost.
+// The codec's inflater bare, into a buffer of the known size: the least inflating can cost.
 void inflateAlone(benchmark::State &state)
 {
     const QByteArray &in = rawDeflated();
     QByteArray out(chartJson().size(), Qt::Uninitialized);
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
     for (auto _ : state) {
-        z_stream zs{};
-        inflateInit2(&zs, -15);
-        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        zs.avail_in = uInt(in.size());
-        zs.next_out = reinterpret_cast<Bytef *>(out.data());
-        zs.avail_out = uInt(out.size());
-        if (inflate(&zs, Z_FINISH) != Z_STREAM_END)
+        if (libdeflate_deflate_decompress(d, in.constData(), size_t(in.size()), out.data(), size_t(out.size()), nullptr)
+            != LIBDEFLATE_SUCCESS)
             state.SkipWithError("inflate failed");
-        inflateEnd(&zs);
         benchmark::DoNotOptimize(out.data());
     }
+    libdeflate_free_decompressor(d);
 }
 
 void parseAlone(benchmark::State &state)

@@ -5,7 +5,7 @@
 //                     -> decode -> apply -> the controller set -> one full paint
 //   live_tick         one LastChangedKLine (the last bar changed) through the
 //                     merger's flush -> the controller re-set -> one paint
-//   crosshair_frame   one crosshair move -> one frame of the chart view
+//   crosshair_frame   one crosshair move -> the view's repaint of what it changed
 // Each printed as "versus <figure> <bars> <ms>", the median of seven runs.
 // Then the memory of the store per bar and the ratios.
 
@@ -283,7 +283,8 @@ Figures measure(int n)
     out.crosshair = medianMs([&] {
         ++step;
         c.setCrosshairAt(std::fmod(37.0 * step, width), 120 + step % 400, width);
-        view.render(&frame);
+        // What the view repaints on screen after the move.
+        view.render(&frame, QPoint(), view.changedRegion());
     }, 20);
     return out;
 }

@@ -148,8 +148,11 @@ void installVideoAdminHandlers(DevServer &server)
         {"AdminRemoveVideo", remove},   {"AdminReorderVideo", reorder},
         {"AdminGetUploadDetails", uploadDetails},
     };
-    for (const auto &[action, handler] : handlers)
-        server.setHandler(QString::fromLatin1(action), [&server, handler](DevConnection &c, const NetSocketMessage &m) {
+    // clang 14 (the fuzz build) cannot capture a structured binding.
+    for (const auto &entry : handlers) {
+        const Handler handler = entry.second;
+        server.setHandler(QString::fromLatin1(entry.first), [&server, handler](DevConnection &c, const NetSocketMessage &m) {
             handler(server, c, m);
         });
+    }
 }

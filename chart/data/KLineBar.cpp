@@ -3,6 +3,9 @@
 #include "core/base/JsonField.h"
 
 #include <QDateTime>
+#include <QTimeZone>
+#include <algorithm>
+#include <utility>
 #include <ctime>
 #include <optional>
 
@@ -58,6 +61,25 @@ std::optional<long> localOffsetAt(qint64 utcSeconds)
     if (!localtime_r(&t, &parts))
         return std::nullopt;
     return parts.tm_gmtoff;
+}
+
+// Around a UTC time, the span that holds no change of the system zone by
+// Qt's zone data, kept three hours from the changes and within half a year.
+std::pair<qint64, qint64> offsetSpan(qint64 utcSeconds)
+{
+    constexpr qint64 margin = 3 * 3600, reach = 183 * 86400;
+    qint64 from = utcSeconds - reach, to = utcSeconds + reach;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid() || !zone.hasTransitions())
+        return {utcSeconds, utcSeconds};
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(utcSeconds, QTimeZone::utc());
+    const QTimeZone::OffsetData before = zone.previousTransition(at.addSecs(1));
+    if (before.atUtc.isValid())
+        from = std::max(from, before.atUtc.toSecsSinceEpoch() + margin);
+    const QTimeZone::OffsetData after = zone.nextTransition(at);
+    if (after.atUtc.isValid())
+        to = std::min(to, after.atUtc.toSecsSinceEpoch() - margin);
+    return {from, to};
 }
 
 // The common zone-less forms "yyyy-MM-dd" and "yyyy-MM-dd[T ]HH:mm[:ss[.f…]]" in
@@ -118,6 +140,13 @@ std::optional<qint64> parseLocalFast(const Chars &text)
         if (at != offset || before != offset || after != offset)
             return std::nullopt;
         window = Window{*offset, utcSeconds - margin, utcSeconds + margin};
+        // Widened to the zone's neighbouring changes (less the margin, at most
+        // half a year each way) where the C library agrees at the new ends.
+        const auto [from, to] = offsetSpan(utcSeconds);
+        if (from < window.from && localOffsetAt(from) == offset)
+            window.from = from;
+        if (to > window.to && localOffsetAt(to) == offset)
+            window.to = to;
     }
     return utcSeconds * 1000 + millis;
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -77,7 +78,7 @@ KLineChartView::KLineChartView(ChartViewController *controller, QWidget *parent)
     m_holdTimer->setSingleShot(true);
     connect(m_holdTimer, &QTimer::timeout, this, &KLineChartView::startMouseLongPress);
     if (controller) {
-        connect(controller, &ChartViewController::changed, this, qOverload<>(&QWidget::update));
+        connect(controller, &ChartViewController::changed, this, [this] { update(changedRegion()); });
         connect(controller, &ChartViewController::changed, this, &KLineChartView::followController);
     }
 }
@@ -91,7 +92,25 @@ void KLineChartView::resizeEvent(QResizeEvent *event)
         m_controller->setChartWidth(m_chartWidth);
 }
 
-void KLineChartView::paintEvent(QPaintEvent *)
+bool KLineChartView::layersCurrent() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return m_controller && !m_layers.isNull() && m_layers.size() == (QSizeF(size()) * ratio).toSize()
+        && m_layers.devicePixelRatio() == ratio && m_layersRevision == m_controller->layersRevision();
+}
+
+QRegion KLineChartView::changedRegion()
+{
+    if (!layersCurrent())
+        return rect();
+    // Qt cuts a line clipped to one rectangle before drawing it, which can move
+    // a thin line by a row; with a clip of several it does not. The corner
+    // pixel (only background) makes sure of several.
+    const QRegion crosshair = m_crosshairPainted + KLineChartPainter(*m_controller).crosshairRegion(QSizeF(size()));
+    return crosshair.intersected(rect()) + QRect(0, 0, 1, 1);
+}
+
+void KLineChartView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
@@ -103,8 +122,7 @@ void KLineChartView::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (canvas * ratio).toSize();
     KLineChartPainter chart(*m_controller);
-    if (m_layers.size() != pixels || m_layers.devicePixelRatio() != ratio
-        || m_layersRevision != m_controller->layersRevision()) {
+    if (!layersCurrent()) {
         if (m_layers.size() != pixels)
             m_layers = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_layers.setDevicePixelRatio(ratio);
@@ -112,20 +130,33 @@ void KLineChartView::paintEvent(QPaintEvent *)
         chart.paintLayers(layers, canvas, false);
         m_layersRevision = m_controller->layersRevision();
     }
-    painter.drawImage(QPointF(0, 0), m_layers);
+    // Only what the event exposes is copied from the layers, in bands short
+    // enough that Qt blends them on this thread: handing a thin strip to its
+    // worker threads costs more than the copy.
+    const QRegion exposed = event->region().intersected(rect());
+    if (ratio == 1) {
+        constexpr int band = 48;
+        for (const QRect &r : exposed)
+            for (int top = r.top(); top <= r.bottom(); top += band) {
+                const QRect piece(r.left(), top, r.width(), std::min(band, r.bottom() + 1 - top));
+                painter.drawImage(piece.topLeft(), m_layers, piece);
+            }
+    } else {
+        painter.drawImage(QPointF(0, 0), m_layers);
+    }
     // Where the crosshair changes the layers (its candle, the markers its line
     // lights) they are drawn again over the image, then the crosshair on top.
-    const QRegion effects = chart.crosshairEffectsRegion(canvas);
+    const QRegion allEffects = chart.crosshairEffectsRegion(canvas);
+    const QRegion effects = allEffects.intersected(exposed);
     if (!effects.isEmpty()) {
         painter.save();
-        // Clipped to one rectangle, Qt cuts lines before drawing them, which
-        // moves a thin line by a row against the unclipped layers; with a clip
-        // of several it does not. The corner pixel (only background) makes two.
+        // See changedRegion for the corner pixel.
         painter.setClipRegion(effects + QRect(0, 0, 1, 1), Qt::IntersectClip);
         chart.paintLayers(painter, canvas, true, QRectF(effects.boundingRect()));
         painter.restore();
     }
     chart.paintCrosshair(painter, canvas);
+    m_crosshairPainted = allEffects + chart.crosshairLinesRegion(canvas);
 }
 
 double KLineChartView::barWidth() const

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -41,6 +42,10 @@ public:
     bool mouseLongPress() const { return m_mouseLongPress; }
     // Pixels of one bar for panning.
     double barWidth() const;
+    // What a change of the controller repaints: while the cached layers still
+    // hold, where the crosshair was last painted and where it is now; else the
+    // whole view.
+    QRegion changedRegion();
 
 protected:
     bool event(QEvent *event) override;
@@ -63,6 +68,7 @@ private:
     void reportCrosshair();
     // Reports the crosshair when the controller moved it under the pointer (pan, zoom, new data).
     void followController();
+    bool layersCurrent() const;
     void startMouseLongPress();
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
@@ -73,6 +79,7 @@ private:
     // crosshair move draws this image and the crosshair over it.
     QImage m_layers;
     quint64 m_layersRevision = 0;
+    QRegion m_crosshairPainted; // the crosshair's pixels in the last paint
 
     QPointer<ChartViewController> m_controller;
     double m_chartWidth = 0;

@@ -196,11 +196,9 @@ void drawPointMarkers(QPainter &p, const ChartFrame &f, const ChartViewControlle
         alertYs.append(f.y(a.price));
     const QFont markerFont = labelFont(9), arrowFont = labelFont(7, QFont::Bold);
     const QList<std::optional<int>> &positions = c.vertexPositions();
-    for (qsizetype j = 0; j < vertices.size(); ++j) {
+    for (const qsizetype j : c.verticesWithin(f.start, f.end)) {
         const StrokeVertex &v = vertices.at(j);
         const std::optional<int> pos = positions.at(j);
-        if (!pos || *pos < f.start || *pos >= f.end)
-            continue;
         const double yp = f.y(v.price);
         if (!nearby(QPointF(f.x(*pos), yp)))
             continue;
@@ -255,6 +253,26 @@ void drawAlertLines(QPainter &p, const ChartFrame &f, const ChartViewController 
     }
 }
 
+// The box of the time under the crosshair on the time axis, and its text.
+std::optional<QRectF> crosshairTimeBox(const ChartFrame &f, const ChartViewController &c, const QFontMetricsF &metrics,
+                                       QString *text)
+{
+    const QList<ChanBar> &bars = c.bars();
+    if (f.slot <= 0 || bars.isEmpty())
+        return std::nullopt;
+    const qint64 i = f.start + qint64(std::floor(c.crosshairX() / f.slot));
+    if (i < 0 || i >= bars.size())
+        return std::nullopt;
+    *text = chartText::shortBarTime(bars.at(i).B.I);
+    const double w = metrics.horizontalAdvance(*text) + 8;
+    double left = std::max(0.0, c.crosshairX() - w / 2);
+    if (left + w > f.chartWidth)
+        left = f.chartWidth - w;
+    return QRectF(left, f.height - 21, w, metrics.height() + 4);
+}
+
+QFont crosshairFont() { return labelFont(10, QFont::Bold); }
+
 void drawCrosshair(QPainter &p, const ChartFrame &f, const ChartViewController &c)
 {
     const double x = c.crosshairX(), y = c.crosshairY();
@@ -262,7 +280,7 @@ void drawCrosshair(QPainter &p, const ChartFrame &f, const ChartViewController &
     p.drawLine(QPointF(x, 0), QPointF(x, f.height - 22));
     p.drawLine(QPointF(0, y), QPointF(f.chartWidth, y));
 
-    p.setFont(labelFont(10, QFont::Bold));
+    p.setFont(crosshairFont());
     const QFontMetricsF metrics(p.font());
     const double h = metrics.height();
     const QColor ink = background();
@@ -272,20 +290,12 @@ void drawCrosshair(QPainter &p, const ChartFrame &f, const ChartViewController &
         p.setPen(ink);
         drawTextAt(p, f.chartWidth + 4, y - h / 2, chartText::fixed(price, 2));
     }
-    const QList<ChanBar> &bars = c.bars();
-    if (f.slot <= 0 || bars.isEmpty())
-        return;
-    const qint64 i = f.start + qint64(std::floor(x / f.slot));
-    if (i < 0 || i >= bars.size())
-        return;
-    const QString text = chartText::shortBarTime(bars.at(i).B.I);
-    const double w = metrics.horizontalAdvance(text) + 8;
-    double left = std::max(0.0, x - w / 2);
-    if (left + w > f.chartWidth)
-        left = f.chartWidth - w;
-    fillLabelBox(p, QRectF(left, f.height - 21, w, h + 4), gold());
-    p.setPen(ink);
-    drawTextAt(p, left + 4, f.height - 19, text);
+    QString text;
+    if (const std::optional<QRectF> box = crosshairTimeBox(f, c, metrics, &text)) {
+        fillLabelBox(p, *box, gold());
+        p.setPen(ink);
+        drawTextAt(p, box->left() + 4, f.height - 19, text);
+    }
 }
 
 } // namespace
@@ -344,6 +354,14 @@ void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFr
     painter.restore();
 }
 
+QRect crosshairTimeLabelArea(const ChartFrame &frame, const ChartViewController &controller)
+{
+    QString text;
+    const std::optional<QRectF> box = crosshairTimeBox(frame, controller, QFontMetricsF(crosshairFont()), &text);
+    // Text may spill a pixel past its box.
+    return box ? box->toAlignedRect().adjusted(-2, -2, 2, 2) : QRect();
+}
+
 QRegion pointMarkerChanges(const ChartFrame &f, const ChartViewController &c)
 {
     const QList<StrokeVertex> &vertices = c.strokeVertices();
@@ -358,13 +376,12 @@ QRegion pointMarkerChanges(const ChartFrame &f, const ChartViewController &c)
         alertYs.append(f.y(a.price));
     const QFontMetricsF metrics(labelFont(9));
     QRegion region;
-    for (qsizetype j = 0; j < vertices.size(); ++j) {
+    const QList<std::optional<int>> &positions = c.vertexPositions();
+    for (const qsizetype j : c.verticesWithin(f.start, f.end)) {
+        const std::optional<int> pos = positions.at(j);
         const StrokeVertex &v = vertices.at(j);
         const double yp = f.y(v.price);
         if (std::fabs(yp - crosshairLineY) > 8) // lit within 6 px of the line
-            continue;
-        const std::optional<int> pos = c.vertexPositions().at(j);
-        if (!pos || *pos < f.start || *pos >= f.end)
             continue;
         const bool lit = overlayLabels::markerLit(yp, alertYs, crosshairLineY);
         if (lit == overlayLabels::markerLit(yp, alertYs, std::nullopt))

@@ -25,6 +25,9 @@ enum class ChartOverlayLayer {
 void paintChartOverlay(ChartOverlayLayer layer, QPainter &painter, const ChartFrame &frame,
                        const ChartViewController &controller, bool crosshairEffects = true, const QRectF &only = {});
 
+// Where the crosshair's time label is drawn on the time axis; empty without one.
+QRect crosshairTimeLabelArea(const ChartFrame &frame, const ChartViewController &controller);
+
 // The boxes of the point markers that the crosshair's line lights or puts out
 // (drawn differently with its effects than without).
 QRegion pointMarkerChanges(const ChartFrame &frame, const ChartViewController &controller);

@@ -98,6 +98,17 @@ int KLineChartPainter::timeLabelStep(int visibleBars)
 
 ChartFrame KLineChartPainter::frameFor(const QSizeF &size)
 {
+    // The frame follows from what the layers show: one paint asks for it often.
+    if (m_frame && m_frameSize == size && m_frameRevision == m_controller.layersRevision())
+        return *m_frame;
+    m_frame = computeFrame(size);
+    m_frameSize = size;
+    m_frameRevision = m_controller.layersRevision();
+    return *m_frame;
+}
+
+ChartFrame KLineChartPainter::computeFrame(const QSizeF &size) const
+{
     ChartFrame f = ChartFrame::layout(size, m_controller.visibleStart(), m_controller.visibleEnd());
     const QList<ChanBar> &bars = m_controller.bars();
     double lo = std::numeric_limits<double>::infinity();
@@ -213,15 +224,36 @@ QRegion KLineChartPainter::crosshairEffectsRegion(const QSizeF &size)
     return region;
 }
 
+QRegion KLineChartPainter::crosshairRegion(const QSizeF &size) { return crosshairEffectsRegion(size) + crosshairLinesRegion(size); }
+
+QRegion KLineChartPainter::crosshairLinesRegion(const QSizeF &size)
+{
+    if (m_controller.bars().isEmpty() || !m_controller.crosshairVisible())
+        return {};
+    const ChartFrame f = frameFor(size);
+    const int x = int(std::floor(m_controller.crosshairX())), y = int(std::floor(m_controller.crosshairY()));
+    const int width = int(std::ceil(size.width())), height = int(std::ceil(size.height()));
+    const int chartRight = int(std::ceil(f.chartWidth));
+    // The lines with a pixel to spare on each side, the price label beside the
+    // chart, and the time label.
+    QRegion region(x - 2, 0, 5, height);
+    region += QRect(0, y - 2, chartRight + 2, 5);
+    region += QRect(chartRight - 1, y - 24, width - chartRight + 1, 48);
+    region += crosshairTimeLabelArea(f, m_controller);
+    return region;
+}
+
 void KLineChartPainter::paintGrid(QPainter &p, const ChartFrame &f)
 {
     p.setPen(thinPen(grid(), 0.5));
-    for (int j = 0; j <= f.gridRows; ++j) {
-        const double y = f.top + j * f.mainHeight / f.gridRows;
-        p.drawLine(QPointF(0, y), QPointF(f.chartWidth, y));
-    }
+    const auto line = [&](double y) {
+        if (reaches(QRectF(0, y - 2, f.chartWidth, 4)))
+            p.drawLine(QPointF(0, y), QPointF(f.chartWidth, y));
+    };
+    for (int j = 0; j <= f.gridRows; ++j)
+        line(f.top + j * f.mainHeight / f.gridRows);
     for (double y : {f.subTop, (f.subTop + f.subBottom) / 2, f.subBottom})
-        p.drawLine(QPointF(0, y), QPointF(f.chartWidth, y));
+        line(y);
 }
 
 void KLineChartPainter::paintCandles(QPainter &p, const ChartFrame &f)

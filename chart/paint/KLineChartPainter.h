@@ -5,6 +5,7 @@
 
 #include <QRegion>
 #include <QSizeF>
+#include <optional>
 
 class QPainter;
 
@@ -29,6 +30,11 @@ public:
     // (the highlighted candle, the band of point markers its line may light);
     // empty when the crosshair is hidden. Valid after a paint of that size.
     QRegion crosshairEffectsRegion(const QSizeF &size);
+    // Every pixel the crosshair changes against the layers alone: its lines,
+    // its labels and its effects; empty when it is hidden.
+    QRegion crosshairRegion(const QSizeF &size);
+    // The part of it without the effects: the lines and the labels.
+    QRegion crosshairLinesRegion(const QSizeF &size);
 
     // The layout and value ranges a paint of this size would use (moving
     // averages of the ranges are cached in the controller).
@@ -56,6 +62,7 @@ private:
     void paintSubAxis(QPainter &p, const ChartFrame &f);
     void paintTimeAxis(QPainter &p, const ChartFrame &f);
 
+    ChartFrame computeFrame(const QSizeF &size) const;
     bool reaches(const QRectF &r) const { return m_only.isNull() || m_only.intersects(r); }
     // The bars whose slot is within reach of `only`: [first, last).
     std::pair<int, int> barsInReach(const ChartFrame &f) const;
@@ -63,4 +70,7 @@ private:
     ChartViewController &m_controller;
     bool m_crosshairEffects = true;
     QRectF m_only;
+    std::optional<ChartFrame> m_frame; // for m_frameSize at m_frameRevision
+    QSizeF m_frameSize;
+    quint64 m_frameRevision = 0;
 };

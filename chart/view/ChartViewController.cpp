@@ -168,6 +168,7 @@ void ChartViewController::startBackgroundGapScan()
 void ChartViewController::deriveOverlays()
 {
     m_vertexPositions.reset();
+    m_verticesWithin.reset();
     if (!m_snapshot) {
         m_strokeVertices.clear();
         m_pivotBoxes.clear();
@@ -352,6 +353,19 @@ std::optional<int> ChartViewController::barPosition(qint64 timeKey) const
     }
     const auto it = m_positionsByTime->constFind(timeKey);
     return it == m_positionsByTime->constEnd() ? std::nullopt : std::optional<int>(it.value());
+}
+
+const QList<qsizetype> &ChartViewController::verticesWithin(int first, int last) const
+{
+    if (!m_verticesWithin || m_verticesWithin->first != first || m_verticesWithin->last != last) {
+        VertexRange range{first, last, {}};
+        const QList<std::optional<int>> &positions = vertexPositions();
+        for (qsizetype j = 0; j < positions.size(); ++j)
+            if (positions.at(j) && *positions.at(j) >= first && *positions.at(j) < last)
+                range.indexes.append(j);
+        m_verticesWithin = std::move(range);
+    }
+    return m_verticesWithin->indexes;
 }
 
 const QList<std::optional<int>> &ChartViewController::vertexPositions() const

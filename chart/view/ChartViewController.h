@@ -94,6 +94,9 @@ public:
     const QList<StrokeVertex> &strokeVertices() const { return m_strokeVertices; }
     // barPosition of each stroke vertex, in the same order.
     const QList<std::optional<int>> &vertexPositions() const;
+    // Indexes of the stroke vertices at positions first..last-1, in order
+    // (kept for the last range asked: a crosshair frame asks often).
+    const QList<qsizetype> &verticesWithin(int first, int last) const;
     const QList<PivotBox> &pivotBoxes() const { return m_pivotBoxes; }
     const QList<PriceGap> &gaps() const { return m_gaps; }
 
@@ -147,6 +150,11 @@ private:
     // Derived from m_bars alone, so filling it in a const lookup changes nothing visible.
     mutable std::optional<QHash<qint64, int>> m_positionsByTime;
     mutable std::optional<QList<std::optional<int>>> m_vertexPositions;
+    struct VertexRange {
+        int first = 0, last = 0;
+        QList<qsizetype> indexes;
+    };
+    mutable std::optional<VertexRange> m_verticesWithin;
     mutable bool m_positionsUnique = false; // no time key in it stands for two bars
     GapScan m_backgroundGapScan = detectPriceGaps;
     quint64 m_gapGeneration = 0; // which bar list a gap result belongs to

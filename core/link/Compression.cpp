@@ -2,10 +2,13 @@
 
 #include "core/base/AppError.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
 
 namespace compression {
 
@@ -33,41 +36,34 @@ std::optional<QByteArray> inflate(QByteArrayView data, Format format, qsizetype 
 {
     if (data.isEmpty() || data.size() > qsizetype(UINT_MAX))
         return std::nullopt;
-    z_stream zs{};
-    if (inflateInit2(&zs, windowBits(format)) != Z_OK)
-        return std::nullopt;
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    zs.avail_in = uInt(data.size());
+    struct FreeDecompressor {
+        void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor)
+        throw std::bad_alloc();
+    const auto run = format == Format::Raw ? libdeflate_deflate_decompress_ex : libdeflate_zlib_decompress_ex;
 
-    // Text compresses well: start near the likely size and double as needed,
-    // so that memory follows what the stream really gives. The last tailRoom
-    // bytes of the buffer are never written.
-    constexpr qsizetype firstStep = 1024 * 1024;
-    QByteArray out(std::min<qsizetype>(std::clamp<qsizetype>(data.size() * 4, 4096, firstStep), maxSize + 1) + tailRoom,
-                   Qt::Uninitialized);
-    int rc = Z_OK;
+    // The inflater wants the whole output at once: start near the likely size
+    // (text compresses at least some fourfold) and double while it is too
+    // small. Pages of the buffer that are never written take no memory. The
+    // last tailRoom bytes are never written.
+    qsizetype room = std::min<qsizetype>(std::max<qsizetype>(data.size() * 4, 4096), maxSize);
     for (;;) {
-        zs.next_out = reinterpret_cast<Bytef *>(out.data() + zs.total_out);
-        zs.avail_out = uInt(out.size() - tailRoom - qsizetype(zs.total_out));
-        rc = ::inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK)
-            break;
-        if (zs.avail_out == 0) {
-            if (qsizetype(zs.total_out) > maxSize)
-                break;
-            out.resize(std::min<qsizetype>((out.size() - tailRoom) * 2, maxSize + 1) + tailRoom);
-        } else if (zs.avail_in == 0) {
-            break; // input used up before the stream's end
+        QByteArray out(room + tailRoom, Qt::Uninitialized);
+        size_t produced = 0;
+        const libdeflate_result rc = run(decompressor.get(), data.data(), size_t(data.size()), out.data(), size_t(room),
+                                         nullptr, &produced);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out.truncate(qsizetype(produced)); // keeps the capacity, and with it the tail room
+            return out;
         }
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE)
+            return std::nullopt; // bad data, or cut short
+        if (room >= maxSize)
+            throw AppError(QStringLiteral("inflated size past %1 bytes").arg(maxSize));
+        room = std::min<qsizetype>(room * 2, maxSize);
     }
-    const qsizetype produced = qsizetype(zs.total_out);
-    inflateEnd(&zs);
-    if (produced > maxSize)
-        throw AppError(QStringLiteral("inflated size past %1 bytes").arg(maxSize));
-    if (rc != Z_STREAM_END)
-        return std::nullopt;
-    out.truncate(produced); // keeps the capacity, and with it the tail room
-    return out;
 }
 
 } // namespace compression

@@ -206,6 +206,14 @@ private slots:
         QVERIFY(page()->card(0)->cover());
         QVERIFY(!page()->card(2)->cover());
         QVERIFY(waitUntil([&] { return page()->card(0)->cover()->state() == RemoteImage::State::shown; }));
+        // Every cover on screen settled (shown or broken) before the picture.
+        QVERIFY(waitUntil([&] {
+            for (AdminVideoCard *card : page()->cards())
+                if (card->cover() && card->cover()->isVisible()
+                    && (card->cover()->state() == RemoteImage::State::loading || card->cover()->state() == RemoteImage::State::empty))
+                    return false;
+            return true;
+        }));
         QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_videos")).isEmpty());
 
         QScrollBar *bar = page()->scrollArea()->verticalScrollBar();

@@ -437,6 +437,14 @@ private slots:
                 QCOMPARE(parseBarTime(text), QDateTime::fromString(text, Qt::ISODate).toMSecsSinceEpoch());
             }
         }
+        // Daily bars over decades of changes (and the years before summer time
+        // came back), at noon and in the hour the spring change skips.
+        for (const char *clock : {"12:00", "02:30"}) {
+            for (QDate day(1975, 1, 1); day < QDate(2031, 1, 1); day = day.addDays(1)) {
+                const QString text = day.toString(Qt::ISODate) + ' ' + QLatin1String(clock);
+                QCOMPARE(parseBarTime(text), QDateTime::fromString(text, Qt::ISODate).toMSecsSinceEpoch());
+            }
+        }
     }
 
     void listeners()

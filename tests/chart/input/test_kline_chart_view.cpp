@@ -87,7 +87,8 @@ class TestKLineChartView : public QObject {
     Q_OBJECT
 private slots:
     // The view draws its cached layers and the crosshair over them; every
-    // frame is the same, pixel for pixel, as one full paint of the chart.
+    // frame is the same, pixel for pixel, as one full paint of the chart, and
+    // so is a screen that gets only the regions the view repaints.
     void crosshairFramesMatchAFullPaint()
     {
         const QList<ChanBar> bars = randomWalk(400);
@@ -137,10 +138,21 @@ private slots:
             {"after new options", [&] { controller.setOptions(controller.options().withSubIndicator(SubIndicator::macd)); }},
             {"hidden again", [&] { controller.hideCrosshair(); }},
         };
+        // A screen that gets only the view's repaints of what changed, as a window does.
+        QImage screen = shown();
         for (const Move &move : moves) {
             move.apply();
-            QVERIFY2(shown() == direct(), move.what);
+            view.render(&screen, QPoint(), view.changedRegion()); // what the view asks to repaint on the change
+            const QImage expected = direct();
+            QVERIFY2(screen.convertToFormat(QImage::Format_RGB32) == expected, move.what);
+            QVERIFY2(shown() == expected, move.what);
         }
+        // A move of the crosshair repaints a small part of the view.
+        controller.setCrosshairAt(width * 0.5, 200, width);
+        qint64 area = 0;
+        for (const QRect &r : view.changedRegion())
+            area += qint64(r.width()) * r.height();
+        QVERIFY2(area * 5 < qint64(view.width()) * view.height(), qPrintable(QString::number(area)));
     }
 
     void layoutTellsTheWidth()

@@ -281,6 +281,26 @@ private slots:
         QCOMPARE(next[0].DoAction, QStringLiteral("A"));
     }
 
+    // The inflater on its own, in both formats: a stream of exactly the bound
+    // is read, one byte past it refused, one cut anywhere gives nothing, bytes
+    // after its end are ignored, and the result keeps the asked room after it.
+    void inflatesWithinBounds()
+    {
+        QByteArray text;
+        for (int i = 0; text.size() < 20000; ++i)
+            text += QByteArray::number(i * 7919 % 10007) + (i % 3 ? "," : "},{\"O\":");
+        for (const compression::Format format : {compression::Format::Raw, compression::Format::Zlib}) {
+            const QByteArray stream = compression::deflate(text, format);
+            const std::optional<QByteArray> exact = compression::inflate(stream, format, text.size(), 64);
+            QCOMPARE(exact.value_or(QByteArray()), text);
+            QVERIFY(exact->capacity() - exact->size() >= 64);
+            QVERIFY_THROWS_EXCEPTION(AppError, compression::inflate(stream, format, text.size() - 1));
+            QCOMPARE(compression::inflate(stream + "trailing", format, 1 << 20).value_or(QByteArray()), text);
+            for (qsizetype cut = 1; cut < stream.size(); ++cut)
+                QVERIFY2(!compression::inflate(stream.first(cut), format, 1 << 20), qPrintable(QString::number(cut)));
+        }
+    }
+
     void boundsInflatedSize()
     {
         const QByteArray json = "{\"DoAction\":\"Big\",\"Body\":\"" + QByteArray(PacketCodec::kMaxInflatedSize, 'a') + "\"}";
