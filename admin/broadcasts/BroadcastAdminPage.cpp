@@ -73,11 +73,9 @@ QWidget *BroadcastAdminPage::buildHeader()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, bar);
-    m_title->setObjectName(QStringLiteral("broadcastTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("broadcastTitle"), bar);
     row->addWidget(m_title, 1);
-    m_refresh = adminUi::iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("broadcastRefresh"));
+    m_refresh = adminUi::refreshToolButton(QStringLiteral("broadcastRefresh"), bar);
     connect(m_refresh, &QToolButton::clicked, this, &BroadcastAdminPage::loadFirstPage);
     row->addWidget(m_refresh);
     return bar;
@@ -85,12 +83,7 @@ QWidget *BroadcastAdminPage::buildHeader()
 
 QWidget *BroadcastAdminPage::buildList()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("broadcastList"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(adminUi::scrollBarStyleSheet());
+    m_scroll = adminUi::cardScrollArea(QStringLiteral("broadcastList"), adminUi::scrollBarStyleSheet());
     m_listContent = new QWidget;
     m_listContent->setObjectName(QStringLiteral("broadcastListContent"));
     auto *column = new QVBoxLayout(m_listContent);

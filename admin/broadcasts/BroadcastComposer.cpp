@@ -11,7 +11,7 @@
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
-#include "core/upload/ImageUpload.h"
+#include "core/upload/PickedImageUpload.h"
 #include "core/upload/PickedImage.h"
 
 #include <QHBoxLayout>
@@ -171,26 +171,27 @@ QCoro::Task<> BroadcastComposer::pickAndUploadImages()
         logLine(tag + QStringLiteral("pickImages returned %1 image(s)").arg(picked.size()));
         if (!picked.isEmpty())
             renderButtons();
-        for (qsizetype i = 0; i < picked.size() && m_draft == draft; ++i) {
-            const PickedImage &image = picked[i];
-            logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(i).arg(image.name).arg(image.size));
-            const QString address = co_await uploadImageByPolicy(image);
+        if (m_draft == draft) {
+            const auto take = [this, draft](const QString &address) {
+                // Sent meanwhile: the rest belonged to the broadcast that went out.
+                if (m_draft != draft)
+                    return false;
+                if (!address.isEmpty()) {
+                    m_uploadedImages.append(address);
+                    renderStrip();
+                }
+                return true;
+            };
+            // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+            QCoro::Task<> uploads = uploadPickedImages(picked, tag, [self] { return !self.isNull(); }, take);
+            co_await std::move(uploads);
             if (!self)
                 co_return;
-            logLine(tag + QStringLiteral("upload[%1] result: %2").arg(i).arg(address));
-            // Sent meanwhile: the rest belonged to the broadcast that went out.
-            if (m_draft != draft)
-                break;
-            if (!address.isEmpty()) {
-                m_uploadedImages.append(address);
-                renderStrip();
-            }
         }
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showAdminToast(this, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showAdminToast(this, logUploadFailure(tag, e));
     }
     m_uploading = false;
     renderButtons();

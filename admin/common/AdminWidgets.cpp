@@ -1,10 +1,15 @@
 #include "admin/common/AdminWidgets.h"
 
+#include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace adminUi {
 
@@ -45,6 +50,69 @@ QToolButton *iconToolButton(LineIcon icon, const QString &toolTip, QWidget *pare
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QLabel *pageTitle(const QString &objectName, QWidget *parent)
+{
+    QLabel *title = plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, parent);
+    title->setObjectName(objectName);
+    return title;
+}
+
+QLineEdit *searchField(const QString &objectName, const QString &placeholder, int width, QWidget *parent, int iconSize)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setFixedWidth(width);
+    field->setPlaceholderText(placeholder);
+    field->addAction(lineIcon(LineIcon::search, Theme::textSecondary, iconSize), QLineEdit::LeadingPosition);
+    return field;
+}
+
+QPushButton *refreshButton(const QString &objectName, QWidget *parent)
+{
+    QPushButton *button = iconButton(LineIcon::refresh, QStringLiteral("刷新"), parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QToolButton *refreshToolButton(const QString &objectName, QWidget *parent)
+{
+    QToolButton *button = iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QScrollArea *cardScrollArea(const QString &objectName, const QString &styleSheet)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(styleSheet);
+    return scroll;
+}
+
+QWidget *progressRow(int spinnerSize, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setFixedHeight(48);
+    auto *layout = new QHBoxLayout(row);
+    layout->addStretch();
+    layout->addWidget(new ProgressSpinner(spinnerSize, Theme::accent, row));
+    layout->addStretch();
+    return row;
+}
+
+QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &options, const QString &objectName,
+                        QWidget *parent)
+{
+    auto *row = new LabeledTextField(options, parent);
+    QLineEdit *field = row->field();
+    field->setObjectName(objectName);
+    column->addWidget(row);
+    return field;
 }
 
 QString tableStyleSheet()

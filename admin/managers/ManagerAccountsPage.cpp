@@ -101,16 +101,14 @@ QWidget *ManagerAccountsPage::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(headerPadding, headerPadding, headerPadding, headerPadding);
     row->setSpacing(0);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, header);
-    m_title->setObjectName(QStringLiteral("managerTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("managerTitle"), header);
     row->addWidget(m_title, 1);
     m_add = adminUi::iconButton(LineIcon::plus, QStringLiteral("添加管理员"), header);
     m_add->setObjectName(QStringLiteral("managerAddButton"));
     connect(m_add, &QPushButton::clicked, this, [this] { openDialog(); });
     row->addWidget(m_add);
     row->addSpacing(8);
-    m_refresh = adminUi::iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), header);
-    m_refresh->setObjectName(QStringLiteral("managerRefresh"));
+    m_refresh = adminUi::refreshToolButton(QStringLiteral("managerRefresh"), header);
     connect(m_refresh, &QToolButton::clicked, this, &ManagerAccountsPage::load);
     row->addWidget(m_refresh);
     return header;

@@ -1,5 +1,6 @@
 #include "admin/managers/ManagerDialog.h"
 
+#include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/managers/ManagerPermissions.h"
 #include "admin/managers/ManagerRequests.h"
@@ -10,7 +11,6 @@
 #include "core/base/OrderedJson.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
-#include "core/ui/LabeledTextField.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 
@@ -69,18 +69,14 @@ QWidget *ManagerDialog::buildContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *account = new LabeledTextField({.label = QStringLiteral("管理员账号"), .hint = QString()}, content);
-    m_account = account->field();
-    m_account->setObjectName(QStringLiteral("managerAccount"));
+    m_account = adminUi::addFormField(column, {.label = QStringLiteral("管理员账号"), .hint = QString()},
+                                      QStringLiteral("managerAccount"), content);
     m_account->setEnabled(!m_isEdit);
-    column->addWidget(account);
     column->addSpacing(12);
 
-    auto *password = new LabeledTextField(
-        {.label = m_isEdit ? QStringLiteral("新密码 (留空不改)") : QStringLiteral("密码"), .hint = QString(), .obscure = true}, content);
-    m_password = password->field();
-    m_password->setObjectName(QStringLiteral("managerPassword"));
-    column->addWidget(password);
+    m_password = adminUi::addFormField(
+        column, {.label = m_isEdit ? QStringLiteral("新密码 (留空不改)") : QStringLiteral("密码"), .hint = QString(), .obscure = true},
+        QStringLiteral("managerPassword"), content);
     column->addSpacing(16);
 
     column->addWidget(adminUi::plainLabel(QStringLiteral("菜单权限:"), Theme::font(14), Theme::textSecondary, content));
@@ -141,23 +137,16 @@ QCoro::Task<> ManagerDialog::runSave()
         showLongToast(m_page, e.text());
         co_return;
     }
-    QPointer<ManagerDialog> self(this);
     QPointer<QWidget> page = m_page;
     const bool isEdit = m_isEdit;
     std::function<void()> onSaved = m_onSaved;
-    m_saving = true;
-    try {
-        co_await saveManager(AppContext::instance().get<SocketService>(), map);
-    } catch (const std::exception &e) {
-        if (self)
-            m_saving = false;
-        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<bool> save = runFormSave(this, m_saving, page, [map] {
+        return saveManager(AppContext::instance().get<SocketService>(), map);
+    });
+    const bool saved = co_await std::move(save);
+    if (!saved)
         co_return;
-    }
-    if (self) {
-        m_saving = false;
-        dismiss();
-    }
     showLongToast(page, isEdit ? QStringLiteral("修改成功") : QStringLiteral("添加成功"));
     if (page && onSaved)
         onSaved();

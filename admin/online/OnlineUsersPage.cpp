@@ -40,12 +40,10 @@ OnlineUsersPage::OnlineUsersPage(QWidget *parent) : QWidget(parent)
     auto *bar = new QWidget;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, bar);
-    m_title->setObjectName(QStringLiteral("onlineTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("onlineTitle"), bar);
     row->addWidget(m_title);
     row->addStretch();
-    m_refresh = adminUi::iconButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("onlineRefresh"));
+    m_refresh = adminUi::refreshButton(QStringLiteral("onlineRefresh"), bar);
     connect(m_refresh, &QPushButton::clicked, this, &OnlineUsersPage::load);
     row->addWidget(m_refresh);
     column->addWidget(bar);

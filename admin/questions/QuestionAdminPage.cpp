@@ -15,7 +15,6 @@
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
 #include "core/ui/ConfirmDialog.h"
-#include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 
@@ -78,23 +77,17 @@ QWidget *QuestionAdminPage::buildHeader()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(0);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, bar);
-    m_title->setObjectName(QStringLiteral("questionTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("questionTitle"), bar);
     row->addWidget(m_title);
     row->addSpacing(16);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("questionSearch"));
-    m_search->setFixedWidth(searchWidth);
-    m_search->setPlaceholderText(QStringLiteral("搜索用户/手机号"));
-    m_search->addAction(lineIcon(LineIcon::search, Theme::textSecondary, 20), QLineEdit::LeadingPosition);
+    m_search = adminUi::searchField(QStringLiteral("questionSearch"), QStringLiteral("搜索用户/手机号"), searchWidth, bar, 20);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 4px 6px; }"
                                            "QLineEdit:focus { border-color: %2; }")
                                 .arg(Theme::divider.name(), Theme::accent.name()));
     connect(m_search, &QLineEdit::returnPressed, this, &QuestionAdminPage::loadFirstPage);
     row->addWidget(m_search);
     row->addStretch(1);
-    m_refresh = adminUi::iconToolButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("questionRefresh"));
+    m_refresh = adminUi::refreshToolButton(QStringLiteral("questionRefresh"), bar);
     connect(m_refresh, &QToolButton::clicked, this, &QuestionAdminPage::loadFirstPage);
     row->addWidget(m_refresh);
     return bar;
@@ -102,12 +95,7 @@ QWidget *QuestionAdminPage::buildHeader()
 
 QWidget *QuestionAdminPage::buildList()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("questionScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(adminUi::tableStyleSheet());
+    m_scroll = adminUi::cardScrollArea(QStringLiteral("questionScroll"), adminUi::tableStyleSheet());
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("questionColumn"));
     auto *outer = new QVBoxLayout(m_column);
@@ -117,14 +105,7 @@ QWidget *QuestionAdminPage::buildList()
     m_cardsLayout->setSpacing(8);
     m_cardsLayout->setContentsMargins(0, 0, 0, 8);
     outer->addLayout(m_cardsLayout);
-    // The trailing row: a spinner while more may come. It keeps its height,
-    // so that the end of a load does not move the scroll place.
-    m_footer = new QWidget(m_column);
-    m_footer->setFixedHeight(48);
-    auto *footerRow = new QHBoxLayout(m_footer);
-    footerRow->addStretch();
-    footerRow->addWidget(new ProgressSpinner(24, Theme::accent, m_footer));
-    footerRow->addStretch();
+    m_footer = adminUi::progressRow(24, m_column);
     outer->addWidget(m_footer);
     outer->addStretch(1);
     m_scroll->setWidget(m_column);
@@ -161,16 +142,9 @@ void QuestionAdminPage::addCards(qsizetype from, qsizetype count)
 
 void QuestionAdminPage::updateState()
 {
-    const bool loading = m_list->loading();
-    const bool hasRows = !m_list->entries().isEmpty();
     m_title->setText(QStringLiteral("留言管理 (共%1条)").arg(m_list->totalCount()));
-    m_refresh->setEnabled(!loading);
-    if (loading && !hasRows)
-        m_body->showState(AdminStateView::State::loading);
-    else if (!m_list->errorText() || hasRows)
-        m_body->showState(hasRows ? AdminStateView::State::content : AdminStateView::State::empty);
-    else
-        m_body->showError(*m_list->errorText());
+    m_refresh->setEnabled(!m_list->loading());
+    m_body->showStateOf(*m_list);
     m_footer->setVisible(m_list->hasMore());
 }
 

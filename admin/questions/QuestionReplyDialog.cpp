@@ -13,7 +13,7 @@
 #include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
-#include "core/upload/ImageUpload.h"
+#include "core/upload/PickedImageUpload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,8 +123,7 @@ QCoro::Task<> QuestionReplyDialog::runPick()
     try {
         picked = co_await pickImages(true);
     } catch (const std::exception &e) {
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showLongToast(page, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showLongToast(page, logUploadFailure(tag, e));
         co_return;
     }
     logLine(tag + QStringLiteral("pickImages returned %1 image(s)").arg(picked.size()));
@@ -133,23 +132,23 @@ QCoro::Task<> QuestionReplyDialog::runPick()
     m_uploading = true;
     renderPictures();
     try {
-        for (qsizetype i = 0; i < picked.size(); ++i) {
-            const PickedImage &image = picked[i];
-            logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(i).arg(image.name).arg(image.size));
-            const QString address = co_await uploadImageByPolicy(image);
-            logLine(tag + QStringLiteral("upload[%1] result: %2").arg(i).arg(address));
+        // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+        QCoro::Task<> uploads = uploadPickedImages(picked, tag, [] { return true; }, [self](const QString &address) {
             // A picture that arrives after the dialog closed joins nothing.
             if (!self)
-                co_return;
+                return false;
             if (!address.isEmpty()) {
-                m_uploaded.append(address);
-                renderPictures();
+                self->m_uploaded.append(address);
+                self->renderPictures();
             }
-        }
+            return true;
+        });
+        co_await std::move(uploads);
+        if (!self)
+            co_return;
         logLine(tag + QStringLiteral("all uploads done, %1 url(s)").arg(m_uploaded.size()));
     } catch (const std::exception &e) {
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showLongToast(page, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showLongToast(page, logUploadFailure(tag, e));
     }
     if (!self)
         co_return;

@@ -134,8 +134,7 @@ QWidget *UserEditLogPage::buildAppBar()
     row->addSpacing(8);
     row->addWidget(adminUi::plainLabel(QStringLiteral("编辑历史"), Theme::font(Theme::TextRole::titleLarge), Theme::onAccent, bar),
                    1);
-    m_refresh = adminUi::iconButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("editLogRefresh"));
+    m_refresh = adminUi::refreshButton(QStringLiteral("editLogRefresh"), bar);
     connect(m_refresh, &QPushButton::clicked, this, &UserEditLogPage::load);
     row->addWidget(m_refresh);
     return bar;

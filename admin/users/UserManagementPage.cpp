@@ -69,15 +69,10 @@ QWidget *UserManagementPage::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, bar);
-    m_title->setObjectName(QStringLiteral("userTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("userTitle"), bar);
     row->addWidget(m_title);
     row->addSpacing(8);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("userSearch"));
-    m_search->setFixedWidth(searchWidth);
-    m_search->setPlaceholderText(QStringLiteral("搜索手机号/昵称"));
-    m_search->addAction(lineIcon(LineIcon::search, Theme::textSecondary, 18), QLineEdit::LeadingPosition);
+    m_search = adminUi::searchField(QStringLiteral("userSearch"), QStringLiteral("搜索手机号/昵称"), searchWidth, bar);
     // Submitting always asks again, even while a load runs.
     connect(m_search, &QLineEdit::returnPressed, this, &UserManagementPage::loadFirstPage);
     row->addWidget(m_search);
@@ -86,8 +81,7 @@ QWidget *UserManagementPage::buildTopBar()
     connect(m_searchButton, &QPushButton::clicked, this, &UserManagementPage::loadFirstPage);
     row->addWidget(m_searchButton);
     row->addStretch();
-    m_refresh = adminUi::iconButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("userRefreshButton"));
+    m_refresh = adminUi::refreshButton(QStringLiteral("userRefreshButton"), bar);
     connect(m_refresh, &QPushButton::clicked, this, &UserManagementPage::loadFirstPage);
     row->addWidget(m_refresh);
     return bar;

@@ -1,9 +1,12 @@
 #include "admin/videos/VideoDialogParts.h"
 
+#include "admin/common/AdminWidgets.h"
 #include "core/ui/Theme.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 QPlainTextEdit *videoInfoField(QWidget *parent)
 {
@@ -34,3 +37,13 @@ QWidget *scrollingDialogContent(QWidget *content, int width)
     return scroll;
 }
 
+
+VideoTextFields addVideoTextFields(QVBoxLayout *column, QWidget *content)
+{
+    QLineEdit *title = adminUi::addFormField(column, {.label = QStringLiteral("视频标题"), .hint = QString()},
+                                             QStringLiteral("videoTitleField"), content);
+    column->addWidget(adminUi::plainLabel(QStringLiteral("视频简介"), Theme::font(13), Theme::textSecondary, content));
+    QPlainTextEdit *info = videoInfoField(content);
+    column->addWidget(info);
+    return {title, info};
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 class QWidget;
 
 // The pieces both video dialogs are built of.
@@ -9,3 +11,10 @@ class QWidget;
 QPlainTextEdit *videoInfoField(QWidget *parent);
 // A dialog's content at its width, scrolling when the window is too low for it.
 QWidget *scrollingDialogContent(QWidget *content, int width);
+
+// The title row and the introduction under its label, added to column.
+struct VideoTextFields {
+    QLineEdit *title;
+    QPlainTextEdit *info;
+};
+VideoTextFields addVideoTextFields(QVBoxLayout *column, QWidget *content);

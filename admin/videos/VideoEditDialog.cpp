@@ -1,6 +1,7 @@
 #include "admin/videos/VideoRow.h"
 #include "admin/videos/VideoEditDialog.h"
 
+#include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/common/LooseInt.h"
 #include "admin/videos/CoverPicker.h"
@@ -12,7 +13,6 @@
 #include "core/base/JsonField.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
-#include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -37,16 +37,11 @@ VideoEditDialog::VideoEditDialog(QWidget *page, const QJsonObject &row, std::fun
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *title = new LabeledTextField({.label = QStringLiteral("视频标题"), .hint = QString()}, content);
-    m_title = title->field();
-    m_title->setObjectName(QStringLiteral("videoTitleField"));
+    const VideoTextFields fields = addVideoTextFields(column, content);
+    m_title = fields.title;
     m_title->setText(videoRow::text(row, "title"));
-    column->addWidget(title);
-
-    column->addWidget(adminUi::plainLabel(QStringLiteral("视频简介"), Theme::font(13), Theme::textSecondary, content));
-    m_info = videoInfoField(content);
+    m_info = fields.info;
     m_info->setPlainText(videoRow::text(row, "info"));
-    column->addWidget(m_info);
 
     auto *strip = new QWidget(content);
     strip->setObjectName(QStringLiteral("videoIdStrip"));
@@ -81,7 +76,6 @@ void VideoEditDialog::saveVideoEdits()
 
 QCoro::Task<> VideoEditDialog::runSave()
 {
-    QPointer<VideoEditDialog> self(this);
     QPointer<QWidget> page = m_page;
     std::function<void()> onSaved = m_onSaved;
     const OrderedJson map = OrderedJson()
@@ -91,20 +85,13 @@ QCoro::Task<> VideoEditDialog::runSave()
                                 .add(u"info", m_info->toPlainText().trimmed())
                                 .add(u"img", m_cover->cover())
                                 .add(u"flag", m_flag);
-    m_saving = true;
-    try {
-        co_await adminAddVideo(AppContext::instance().get<SocketService>(), map);
-    } catch (const std::exception &e) {
-        if (self)
-            m_saving = false;
-        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<bool> save = runFormSave(this, m_saving, page, [map] {
+        return adminAddVideo(AppContext::instance().get<SocketService>(), map);
+    });
+    const bool saved = co_await std::move(save);
+    if (!saved)
         co_return;
-    }
-    if (self) {
-        m_saving = false;
-        if (!isClosed())
-            dismiss();
-    }
     if (page && onSaved)
         onSaved();
 }

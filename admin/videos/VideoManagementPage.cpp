@@ -17,7 +17,6 @@
 #include "core/link/SocketService.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/DragScrolling.h"
-#include "core/ui/ProgressSpinner.h"
 #include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -85,15 +84,10 @@ QWidget *VideoManagementPage::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(8);
-    m_title = adminUi::plainLabel(QString(), Theme::font(16, QFont::Bold), Theme::onAccent, bar);
-    m_title->setObjectName(QStringLiteral("videoTitle"));
+    m_title = adminUi::pageTitle(QStringLiteral("videoTitle"), bar);
     row->addWidget(m_title);
     row->addSpacing(8);
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("videoSearch"));
-    m_search->setFixedWidth(searchWidth);
-    m_search->setPlaceholderText(QStringLiteral("搜索标题"));
-    m_search->addAction(lineIcon(LineIcon::search, Theme::textSecondary, 18), QLineEdit::LeadingPosition);
+    m_search = adminUi::searchField(QStringLiteral("videoSearch"), QStringLiteral("搜索标题"), searchWidth, bar);
     connect(m_search, &QLineEdit::returnPressed, this, &VideoManagementPage::loadFirstPage);
     row->addWidget(m_search);
     row->addStretch();
@@ -101,8 +95,7 @@ QWidget *VideoManagementPage::buildTopBar()
     m_upload->setObjectName(QStringLiteral("videoUploadButton"));
     connect(m_upload, &QPushButton::clicked, this, &VideoManagementPage::openUploadDialog);
     row->addWidget(m_upload);
-    m_refresh = adminUi::iconButton(LineIcon::refresh, QStringLiteral("刷新"), bar);
-    m_refresh->setObjectName(QStringLiteral("videoRefreshButton"));
+    m_refresh = adminUi::refreshButton(QStringLiteral("videoRefreshButton"), bar);
     connect(m_refresh, &QPushButton::clicked, this, &VideoManagementPage::loadFirstPage);
     row->addWidget(m_refresh);
     return bar;
@@ -118,13 +111,8 @@ QWidget *VideoManagementPage::buildList()
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(12, 4, 12, 72); // room under the last card for the floating button
     m_column->setSpacing(8);
-    m_loader = new QWidget(m_content);
+    m_loader = adminUi::progressRow(22, m_content);
     m_loader->setObjectName(QStringLiteral("loader"));
-    m_loader->setFixedHeight(48);
-    auto *loaderRow = new QHBoxLayout(m_loader);
-    loaderRow->addStretch();
-    loaderRow->addWidget(new ProgressSpinner(22, Theme::accent, m_loader));
-    loaderRow->addStretch();
     m_column->addWidget(m_loader);
     m_column->addStretch();
     setScrollContent(m_scroll, m_content);
@@ -177,17 +165,10 @@ void VideoManagementPage::appendCards(qsizetype from, qsizetype count)
 
 void VideoManagementPage::updateState()
 {
-    const bool loading = m_list->loading();
-    const bool hasRows = !m_list->entries().isEmpty();
     m_title->setText(QStringLiteral("视频管理 (共%1条)").arg(m_list->totalCount()));
-    m_refresh->setEnabled(!loading);
-    if (loading && !hasRows)
-        m_body->showState(AdminStateView::State::loading);
-    else if (!m_list->errorText() || hasRows)
-        m_body->showState(hasRows ? AdminStateView::State::content : AdminStateView::State::empty);
-    else
-        m_body->showError(*m_list->errorText());
-    m_loader->setVisible(m_list->hasMore() && hasRows);
+    m_refresh->setEnabled(!m_list->loading());
+    m_body->showStateOf(*m_list);
+    m_loader->setVisible(m_list->hasMore() && !m_list->entries().isEmpty());
     m_floatingUpload->raise();
 }
 

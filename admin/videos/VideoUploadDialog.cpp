@@ -1,5 +1,6 @@
 #include "admin/videos/VideoUploadDialog.h"
 
+#include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
 #include "admin/videos/CoverPicker.h"
 #include "admin/videos/VideoDialogParts.h"
@@ -9,7 +10,6 @@
 #include "core/base/AppError.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
-#include "core/ui/LabeledTextField.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
@@ -40,13 +40,9 @@ VideoUploadDialog::VideoUploadDialog(VideoManagementPage *page)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *title = new LabeledTextField({.label = QStringLiteral("视频标题"), .hint = QString()}, content);
-    m_title = title->field();
-    m_title->setObjectName(QStringLiteral("videoTitleField"));
-    column->addWidget(title);
-    column->addWidget(adminUi::plainLabel(QStringLiteral("视频简介"), Theme::font(13), Theme::textSecondary, content));
-    m_info = videoInfoField(content);
-    column->addWidget(m_info);
+    const VideoTextFields fields = addVideoTextFields(column, content);
+    m_title = fields.title;
+    m_info = fields.info;
 
     m_fileBox = new QWidget(content);
     auto *file = new QVBoxLayout(m_fileBox);
@@ -187,7 +183,6 @@ void VideoUploadDialog::saveNewVideo()
 
 QCoro::Task<> VideoUploadDialog::runSave()
 {
-    QPointer<VideoUploadDialog> self(this);
     QPointer<VideoManagementPage> page = m_page;
     const OrderedJson map = OrderedJson()
                                 .add(u"title", m_title->text().trimmed())
@@ -195,20 +190,13 @@ QCoro::Task<> VideoUploadDialog::runSave()
                                 .add(u"info", m_info->toPlainText().trimmed())
                                 .add(u"img", m_cover->cover())
                                 .add(u"flag", 0);
-    m_saving = true;
-    try {
-        co_await adminAddVideo(AppContext::instance().get<SocketService>(), map);
-    } catch (const std::exception &e) {
-        if (self)
-            m_saving = false;
-        showLongToast(page, withoutExceptionPrefix(errorText(e)));
+    // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<bool> save = runFormSave(this, m_saving, page.data(), [map] {
+        return adminAddVideo(AppContext::instance().get<SocketService>(), map);
+    });
+    const bool saved = co_await std::move(save);
+    if (!saved)
         co_return;
-    }
-    if (self) {
-        m_saving = false;
-        if (!isClosed())
-            dismiss();
-    }
     showLongToast(page, QStringLiteral("添加成功，等待审核"));
     if (page)
         page->loadFirstPage();

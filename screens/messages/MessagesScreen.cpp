@@ -16,7 +16,7 @@
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
-#include "core/upload/ImageUpload.h"
+#include "core/upload/PickedImageUpload.h"
 #include "screens/images/ImageViewer.h"
 #include "screens/messages/MessageBubble.h"
 
@@ -417,8 +417,7 @@ QCoro::Task<> MessagesScreen::pickAndUploadImages()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showToast(this, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showToast(this, logUploadFailure(tag, e));
         co_return;
     }
     if (!self)
@@ -429,23 +428,21 @@ QCoro::Task<> MessagesScreen::pickAndUploadImages()
     m_uploading = true;
     renderComposer();
     try {
-        for (qsizetype j = 0; j < picked.size(); ++j) {
-            const PickedImage &image = picked[j];
-            logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(j).arg(image.name).arg(image.size));
-            const QString address = co_await uploadImageByPolicy(image);
-            if (!self)
-                co_return;
-            logLine(tag + QStringLiteral("upload[%1] result: %2").arg(j).arg(address));
+        // Named, not a temporary of the co_await: GCC 12 may destroy such temporaries twice.
+        QCoro::Task<> uploads = uploadPickedImages(picked, tag, [self] { return !self.isNull(); }, [this](const QString &address) {
             if (!address.isEmpty()) {
                 m_uploadedImages.append(address);
                 renderStrip();
             }
-        }
+            return true;
+        });
+        co_await std::move(uploads);
+        if (!self)
+            co_return;
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        logLine(tag + QStringLiteral("upload error: ") + errorText(e));
-        showToast(this, QStringLiteral("上传失败: ") + withoutExceptionPrefix(errorText(e)));
+        showToast(this, logUploadFailure(tag, e));
     }
     m_uploading = false;
     renderComposer();

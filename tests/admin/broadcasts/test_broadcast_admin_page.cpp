@@ -9,21 +9,19 @@
 #include "core/base/Log.h"
 #include "core/images/RemoteImage.h"
 #include "core/images/ZoomImageView.h"
-#include "core/storage/PlatformChannels.h"
 #include "core/ui/Theme.h"
 #include "devserver/DevBroadcasts.h"
 #include "devserver/DevConnection.h"
 #include "devserver/DevObjectStorage.h"
 #include "devserver/DevPictures.h"
 #include "tests/admin/BackOfficePages.h"
+#include "tests/support/PicturePickerStub.h"
 #include "tests/support/Screenshots.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -35,9 +33,7 @@ class TestBroadcastAdminPage : public QObject {
     AdminProgram &program() { return *m_program; }
     QPointer<BroadcastAdminPage> m_page;
     BroadcastAdminPage *page() { return m_page; }
-    QTemporaryDir m_pictures;
-    int m_pictureCount = 0;
-    int m_picksPerClick = 3;
+    std::unique_ptr<PicturePickerStub> m_picker;
 
     DevServer &server() { return *program().server; }
 
@@ -70,18 +66,6 @@ class TestBroadcastAdminPage : public QObject {
         scrollBar()->setValue(scrollBar()->maximum());
     }
     BroadcastComposer *composer() { return page()->composer(); }
-
-    // A generated PNG on disk, as the picker hands it over.
-    QVariantMap pictureFile()
-    {
-        const int n = ++m_pictureCount;
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((n * 67) % 360, 180, 200));
-        QPainter(&image).fillRect(50 + n * 10, 50, 120, 120, Qt::white);
-        const QString name = QStringLiteral("pick%1.png").arg(n);
-        image.save(m_pictures.filePath(name));
-        return {{"name", name}, {"path", m_pictures.filePath(name)}};
-    }
 
     // Picks through the picture button and waits until the uploads end.
     void pickPictures(qsizetype expected)
@@ -118,20 +102,12 @@ private slots:
     {
         m_program = std::make_unique<AdminProgram>();
         Settings::current().imageHostPrefix = server().storage().url();
-        m_pictureCount = 0;
-        m_picksPerClick = 3;
-        PlatformChannels::instance().registerChannel(channels::filePicker, [this](QString, QVariantMap args) -> QCoro::Task<QVariant> {
-            QVariantList files;
-            if (args.value("type").toString() == "image" && args.value("allowMultiple").toBool())
-                for (int i = 0; i < m_picksPerClick; ++i)
-                    files.append(pictureFile());
-            co_return files;
-        });
+        m_picker = std::make_unique<PicturePickerStub>(QStringLiteral("pick"), 3);
     }
     void cleanup()
     {
         m_program.reset();
-        PlatformChannels::instance().unregisterChannel(channels::filePicker);
+        m_picker.reset();
         Settings::current() = Settings();
     }
 
@@ -284,7 +260,7 @@ private slots:
     void blankTextWithPicturesIsRefused()
     {
         openPage();
-        m_picksPerClick = 1;
+        m_picker->picksPerClick = 1;
         pickPictures(1);
         composer()->input()->insertPlainText(QStringLiteral("   "));
         QTest::mouseClick(composer()->sendButton(), Qt::LeftButton);
@@ -324,7 +300,7 @@ private slots:
     void anUploadEndingAfterTheSendDoesNotJoinTheNextDraft()
     {
         openPage();
-        m_picksPerClick = 2;
+        m_picker->picksPerClick = 2;
         DevServer::Handler inner = server().handler(QStringLiteral("GetOssUploadPolicy"));
         int asked = 0;
         server().setHandler(QStringLiteral("GetOssUploadPolicy"), [&, inner](DevConnection &c, const NetSocketMessage &m) {

@@ -10,22 +10,20 @@
 #include "core/base/Log.h"
 #include "core/images/RemoteImage.h"
 #include "core/images/ZoomImageView.h"
-#include "core/storage/PlatformChannels.h"
 #include "core/ui/LineLimitedLabel.h"
 #include "core/ui/TintedBadge.h"
 #include "tests/admin/BackOfficePages.h"
 #include "tests/devserver/RawChannelClient.h"
+#include "tests/support/PicturePickerStub.h"
 #include "tests/support/Screenshots.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 // The question cards as an operator uses them, against the devserver.
@@ -36,8 +34,7 @@ class TestQuestionAdminPage : public QObject {
     AdminProgram &program() { return *m_program; }
     QPointer<QuestionAdminPage> m_page;
     QuestionAdminPage *page() { return m_page; }
-    QTemporaryDir m_pictures;
-    int m_pictureCount = 0;
+    std::unique_ptr<PicturePickerStub> m_picker;
 
     void open()
     {
@@ -103,38 +100,18 @@ class TestQuestionAdminPage : public QObject {
         return newest;
     }
 
-    QVariantMap pictureFile()
-    {
-        const int n = ++m_pictureCount;
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((n * 67) % 360, 180, 200));
-        QPainter p(&image);
-        p.setPen(QPen(Qt::white, 12));
-        p.drawEllipse(QPoint(200, 150), 60 + n * 10, 60);
-        p.end();
-        const QString path = m_pictures.filePath(QStringLiteral("pick%1.png").arg(n));
-        image.save(path);
-        return {{"name", QStringLiteral("pick%1.png").arg(n)}, {"path", path}};
-    }
-
 private slots:
     void init()
     {
         m_program = std::make_unique<AdminProgram>();
         Timings::current().toastLong = 300ms;
         Settings::current().imageHostPrefix = program().server->storage().url();
-        PlatformChannels::instance().registerChannel(channels::filePicker, [this](QString, QVariantMap args) -> QCoro::Task<QVariant> {
-            QVariantList files;
-            if (args.value("type").toString() == "image" && args.value("allowMultiple").toBool())
-                for (int i = 0; i < 2; ++i)
-                    files.append(pictureFile());
-            co_return files;
-        });
+        m_picker = std::make_unique<PicturePickerStub>(QStringLiteral("pick"), 2);
     }
     void cleanup()
     {
         m_program.reset();
-        PlatformChannels::instance().unregisterChannel(channels::filePicker);
+        m_picker.reset();
         Settings::current() = Settings();
     }
 

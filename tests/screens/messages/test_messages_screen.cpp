@@ -8,7 +8,6 @@
 #include "core/link/ServerSettings.h"
 #include "core/session/SessionGuard.h"
 #include "core/session/UserSession.h"
-#include "core/storage/PlatformChannels.h"
 #include "core/ui/EmptyState.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
@@ -23,6 +22,7 @@
 #include "core/images/ZoomImageView.h"
 #include "screens/messages/MessageBubble.h"
 #include "screens/messages/MessagesScreen.h"
+#include "tests/support/PicturePickerStub.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestStorage.h"
 #include "tests/support/UserApp.h"
@@ -32,12 +32,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -58,9 +56,7 @@ class TestMessagesScreen : public QObject {
     TestStorage *m_storage = nullptr;
     AppContext *m_context = nullptr;
     QMainWindow *m_window = nullptr;
-    QTemporaryDir m_pictures;
-    int m_pictureCount = 0;
-    int m_picksPerClick = 2;
+    std::unique_ptr<PicturePickerStub> m_picker;
 
     Router &router() { return m_context->get<Router>(); }
 
@@ -93,21 +89,6 @@ class TestMessagesScreen : public QObject {
         return m_server->receivedRequests(QStringLiteral("/ws"), action);
     }
     static QString bodyText(const NetSocketMessage &m) { return m.Body.value_or(QJsonValue()).toString(); }
-
-    // A generated PNG on disk, as the picker hands it over.
-    QVariantMap pictureFile()
-    {
-        const int n = ++m_pictureCount;
-        QImage image(800, 600, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((n * 67) % 360, 180, 200));
-        QPainter p(&image);
-        p.setPen(QPen(Qt::white, 20));
-        p.drawEllipse(QPoint(400, 300), 100 + n * 20, 100);
-        p.end();
-        const QString path = m_pictures.filePath(QStringLiteral("shot%1.png").arg(n));
-        image.save(path);
-        return {{"name", QStringLiteral("shot%1.png").arg(n)}, {"path", path}};
-    }
 
     // Picks through the picture button and waits for the uploads.
     void pickPictures(MessagesScreen *screen, qsizetype expected)
@@ -142,14 +123,7 @@ private slots:
         t.homeQuoteTrading = 60s;
         t.homeQuoteIdle = 60s;
 
-        m_picksPerClick = 2;
-        PlatformChannels::instance().registerChannel(channels::filePicker, [this](QString, QVariantMap args) -> QCoro::Task<QVariant> {
-            QVariantList files;
-            if (args.value("type").toString() == "image" && args.value("allowMultiple").toBool() && !args.value("withData").toBool())
-                for (int i = 0; i < m_picksPerClick; ++i)
-                    files.append(pictureFile());
-            co_return files;
-        });
+        m_picker = std::make_unique<PicturePickerStub>(QStringLiteral("shot"), 2, QSize(800, 600));
 
         m_app = std::make_unique<UserApp>();
         QVERIFY(m_app->start());
@@ -163,7 +137,7 @@ private slots:
     void cleanup()
     {
         m_app.reset();
-        PlatformChannels::instance().unregisterChannel(channels::filePicker);
+        m_picker.reset();
     }
 
     void firstSendOpensAQuestionThenFollowUpsCarryPictures()
@@ -288,7 +262,7 @@ private slots:
         LogCapture log;
         MessagesScreen *screen = openMessages(newPhone);
         QVERIFY(screen);
-        m_picksPerClick = 1;
+        m_picker->picksPerClick = 1;
         pickPictures(screen, 1);
         screen->input()->insert(QStringLiteral("草稿"));
         QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
