@@ -46,21 +46,16 @@ class TestMarketBroadcasts : public QObject {
     Q_OBJECT
 
     std::unique_ptr<UserApp> m_app;
-    DevServer *m_server = nullptr;
-    QuoteHttpServer *m_quotes = nullptr;
-    TestStorage *m_storage = nullptr;
-    AppContext *m_context = nullptr;
-    QMainWindow *m_window = nullptr;
 
-    Router &router() { return m_context->get<Router>(); }
+    Router &router() { return m_app->context().get<Router>(); }
 
     void login()
     {
-        const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login(phone, "123456", devCaptchaAnswer));
+        const Outcome<void> r = outcomeOf(m_app->context().get<UserSession>().login(phone, "123456", devCaptchaAnswer));
         QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
     }
 
-    MarketBroadcastScreen *top() const { return qobject_cast<MarketBroadcastScreen *>(m_context->get<Router>().currentPage()); }
+    MarketBroadcastScreen *top() const { return qobject_cast<MarketBroadcastScreen *>(m_app->context().get<Router>().currentPage()); }
 
     // Opens the broadcasts over the current page and waits for the load.
     MarketBroadcastScreen *openAndLoad()
@@ -74,11 +69,11 @@ class TestMarketBroadcasts : public QObject {
 
     QString shownToast() const
     {
-        auto *overlay = m_window->findChild<ToastOverlay *>();
+        auto *overlay = m_app->window().findChild<ToastOverlay *>();
         return overlay ? overlay->currentText() : QString();
     }
     bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
-    int likes() const { return int(m_server->receivedRequests(QStringLiteral("/ws"), QStringLiteral("UserLikeBroadcast")).size()); }
+    int likes() const { return int(m_app->server().receivedRequests(QStringLiteral("/ws"), QStringLiteral("UserLikeBroadcast")).size()); }
 
     static bool settled(const QList<RemoteImage *> &thumbs)
     {
@@ -101,11 +96,6 @@ private slots:
         t.klineQuoteInterval = 60s;
         m_app = std::make_unique<UserApp>();
         QVERIFY(m_app->start());
-        m_server = &m_app->server();
-        m_quotes = &m_app->quotes();
-        m_storage = &m_app->storage();
-        m_context = &m_app->context();
-        m_window = &m_app->window();
         login();
     }
 
@@ -149,7 +139,7 @@ private slots:
         const QList<BroadcastTimelineItem *> items = screen->items();
         QCOMPARE(items.size(), DevBroadcasts::seededCount);
         // Server order; the capitalised, escaped entry reads like the others.
-        QCOMPARE(items[1]->record().id, m_server->broadcasts().entries()[1].id);
+        QCOMPARE(items[1]->record().id, m_app->server().broadcasts().entries()[1].id);
         QCOMPARE(items[1]->messageLabel()->text(), QString("创业板日线形成底分型，短线反弹可期。"));
         QCOMPARE(items[1]->messageLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(items[1]->shownCount(), 5);
@@ -169,7 +159,7 @@ private slots:
 
         Theme::apply(*qApp);
         QTest::qWait(20);
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "market_broadcasts").isEmpty());
+        QVERIFY(!saveScreenshot(m_app->window().grab().toImage(), "market_broadcasts").isEmpty());
 
         QTest::mouseClick(items[0]->thumbnails()[1], Qt::LeftButton);
         auto *gallery = qobject_cast<ImageGallery *>(router().currentPage());
@@ -215,7 +205,7 @@ private slots:
         MarketBroadcastScreen *screen = openAndLoad();
         QVERIFY(screen);
         LogCapture log;
-        m_server->setHandler(QStringLiteral("UserLikeBroadcast"), [](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler(QStringLiteral("UserLikeBroadcast"), [](DevConnection &c, const NetSocketMessage &m) {
             c.reply(m, false, QJsonValue(QStringLiteral("服务器内部说明")));
         });
         BroadcastTimelineItem *item = screen->items()[1];
@@ -228,35 +218,35 @@ private slots:
     void failedLoadsShowTheErrorViewAndRetryLoads()
     {
         // Refused by the server: a failed load, not an empty list.
-        m_server->broadcasts().setRefused(true);
+        m_app->server().broadcasts().setRefused(true);
         MarketBroadcastScreen *screen = openAndLoad();
         QVERIFY(screen);
         QVERIFY(screen->errorLabel()->isVisible());
         QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
-        m_server->broadcasts().setRefused(false);
+        m_app->server().broadcasts().setRefused(false);
         QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == DevBroadcasts::seededCount; }));
         QVERIFY(screen->list()->isVisible());
 
         // No answer within the time-out (a link that went quiet).
         Timings::current().broadcastFetchTimeout = 200ms;
-        m_server->setSilent(true);
+        m_app->server().setSilent(true);
         QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
         screen = openAndLoad();
         QVERIFY(screen);
         QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
-        m_server->setSilent(false);
+        m_app->server().setSilent(false);
         QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !screen->loading() && screen->items().size() == DevBroadcasts::seededCount; }));
 
         // Not connected: nothing is sent.
-        const qsizetype sent = m_server->receivedRequests("/ws", "GetMarketBroadcast").size();
-        m_context->get<SocketService>().markDisconnected();
+        const qsizetype sent = m_app->server().receivedRequests("/ws", "GetMarketBroadcast").size();
+        m_app->context().get<SocketService>().markDisconnected();
         QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
         screen = openAndLoad();
         QVERIFY(screen);
         QVERIFY(screen->errorLabel()->isVisible());
-        QCOMPARE(m_server->receivedRequests("/ws", "GetMarketBroadcast").size(), sent);
+        QCOMPARE(m_app->server().receivedRequests("/ws", "GetMarketBroadcast").size(), sent);
     }
 
     void screenshotGoesIntoTheAlbum()

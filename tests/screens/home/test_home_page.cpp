@@ -89,28 +89,23 @@ class TestHomePage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<UserApp> m_app;
-    DevServer *m_server = nullptr;
-    QuoteHttpServer *m_quotes = nullptr;
-    TestStorage *m_storage = nullptr;
-    AppContext *m_context = nullptr;
-    QMainWindow *m_window = nullptr;
     QPointer<HomePage> m_page;
 
-    Router &router() { return m_context->get<Router>(); }
-    SocketService &socket() { return m_context->get<SocketService>(); }
-    WatchlistNotifier &watchlist() { return m_context->get<WatchlistNotifier>(); }
+    Router &router() { return m_app->context().get<Router>(); }
+    SocketService &socket() { return m_app->context().get<SocketService>(); }
+    WatchlistNotifier &watchlist() { return m_app->context().get<WatchlistNotifier>(); }
 
     void storeRows(const QList<WatchStock> &rows)
     {
         OrderedJsonArray list;
         for (const WatchStock &row : rows)
             list.append(row.toJson());
-        QCoro::waitFor(m_context->get<StorageService>().set(WatchlistNotifier::storageKey, list));
+        QCoro::waitFor(m_app->context().get<StorageService>().set(WatchlistNotifier::storageKey, list));
     }
 
     void login(const QString &phone)
     {
-        const Outcome<void> result = outcomeOf(m_context->get<UserSession>().login(phone, "123456", devCaptchaAnswer));
+        const Outcome<void> result = outcomeOf(m_app->context().get<UserSession>().login(phone, "123456", devCaptchaAnswer));
         QVERIFY2(result.ok(), qPrintable(result.error.value_or(QString())));
     }
 
@@ -147,14 +142,14 @@ class TestHomePage : public QObject {
 
     QString shownToast() const
     {
-        auto *overlay = m_window->findChild<ToastOverlay *>();
+        auto *overlay = m_app->window().findChild<ToastOverlay *>();
         return overlay ? overlay->currentText() : QString();
     }
     bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
 
     OverlayDialog *shownDialog() const
     {
-        for (OverlayDialog *dialog : m_window->findChildren<OverlayDialog *>())
+        for (OverlayDialog *dialog : m_app->window().findChildren<OverlayDialog *>())
             if (dialog->isVisible())
                 return dialog;
         return nullptr;
@@ -180,14 +175,14 @@ class TestHomePage : public QObject {
 
     QList<NetSocketMessage> requests(const QString &action) const
     {
-        return m_server->receivedRequests(QStringLiteral("/ws"), action);
+        return m_app->server().receivedRequests(QStringLiteral("/ws"), action);
     }
 
     void pushToClient(const QString &action)
     {
         NetSocketMessage push;
         push.DoAction = action;
-        m_server->lastConnection(QStringLiteral("/ws"))->push(push);
+        m_app->server().lastConnection(QStringLiteral("/ws"))->push(push);
     }
 
     // Quote answers with these prices, for a check that must cross an alert.
@@ -197,7 +192,7 @@ class TestHomePage : public QObject {
         for (const auto &p : prices)
             codes.append(p.first);
         QStringDecoder fromGbk("GBK");
-        QStringList lines = QString(fromGbk(m_quotes->quoteBody(codes))).split('\n', Qt::SkipEmptyParts);
+        QStringList lines = QString(fromGbk(m_app->quotes().quoteBody(codes))).split('\n', Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QStringList fields = lines[i].split('~');
             fields[3] = QString::number(prices.at(i).second, 'f', 2);
@@ -227,11 +222,6 @@ private slots:
 
         m_app = std::make_unique<UserApp>();
         QVERIFY(m_app->start());
-        m_server = &m_app->server();
-        m_quotes = &m_app->quotes();
-        m_storage = &m_app->storage();
-        m_context = &m_app->context();
-        m_window = &m_app->window();
     }
 
     void cleanup()
@@ -243,7 +233,7 @@ private slots:
     {
         Timings::current().homeQuoteTrading = 50ms;
         Timings::current().homeQuoteIdle = 50ms;
-        QCoro::waitFor(m_context->get<PriceAlertStore>().setAlert("sh600519", "up", 1.0));
+        QCoro::waitFor(m_app->context().get<PriceAlertStore>().setAlert("sh600519", "up", 1.0));
         LogCapture log;
         openHome(richPhone);
 
@@ -270,17 +260,17 @@ private slots:
             QCOMPARE(row->priceLabel()->palette().color(QPalette::WindowText), Theme::changeColour(stock.change));
             QVERIFY(row->noQuoteLabel()->isHidden());
         }
-        const qsizetype fetches = m_quotes->requestPaths().size();
-        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= fetches + 2; }));
-        QVERIFY(m_quotes->requestPaths().last().startsWith("/q=sh600519,sz000001,sh600000"));
+        const qsizetype fetches = m_app->quotes().requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_app->quotes().requestPaths().size() >= fetches + 2; }));
+        QVERIFY(m_app->quotes().requestPaths().last().startsWith("/q=sh600519,sz000001,sh600000"));
 
         // Each refresh checks the alerts: the alert far below the price rings the bell.
         QVERIFY(waitUntil([&] { return m_page->alertBell()->count() == 1; }));
         QCOMPARE(m_page->alertBell()->toolTip(), QString("价格预警"));
 
         // The connection light follows the link.
-        m_server->setRefuseConnections(true);
-        m_server->lastConnection(QStringLiteral("/ws"))->drop();
+        m_app->server().setRefuseConnections(true);
+        m_app->server().lastConnection(QStringLiteral("/ws"))->drop();
         QVERIFY(waitUntil([&] { return m_page->connectionLight()->colour() == QColor("#EF4444"); }));
     }
 
@@ -289,8 +279,8 @@ private slots:
         const qint64 weekAgo = nowMs() - 7 * dayMs;
         storeRows({WatchStock{.code = "sz000001", .name = "平安银行", .addedAt = weekAgo},
                    WatchStock{.code = "sh601318", .name = "中国平安", .addedAt = weekAgo}});
-        m_server->sessions().accounts().add(accountWith({"sh600000", "sz000001"}));
-        m_quotes->setFixedAnswer(QByteArray());
+        m_app->server().sessions().accounts().add(accountWith({"sh600000", "sz000001"}));
+        m_app->quotes().setFixedAnswer(QByteArray());
         login("13700000000");
         router().go(QStringLiteral("/"));
         m_page = qobject_cast<HomePage *>(router().currentPage());
@@ -305,15 +295,15 @@ private slots:
         QVERIFY(!rowOf("sh600000")->noQuoteLabel()->isHidden()); // the quote service answers nothing
         QCOMPARE(rowOf("sh600000")->noQuoteLabel()->text(), QString("暂无行情"));
 
-        const qsizetype fetches = m_quotes->requestPaths().size();
+        const qsizetype fetches = m_app->quotes().requestPaths().size();
         QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() == fetches + 1; }));
+        QVERIFY(waitUntil([&] { return m_app->quotes().requestPaths().size() == fetches + 1; }));
     }
 
     void editModeMovesAndRemovesUnderTheCooldown()
     {
         ServerSettings::current().subscriptionDeleteCooldownDays = 5;
-        m_quotes->setFixedAnswer(QByteArray());
+        m_app->quotes().setFixedAnswer(QByteArray());
         storeRows({WatchStock{.code = "sh600519", .name = "贵州茅台", .addedAt = nowMs() - dayMs * 5 / 2},
                    WatchStock{.code = "sz000001", .name = "平安银行", .addedAt = 0}});
         openHome(richPhone);
@@ -356,10 +346,10 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].Code, std::optional<QString>("sz000001"));
         QCOMPARE(sent[0].Body->toString("absent"), QString());
-        QCOMPARE(m_server->sessions().accounts().byPhone(richPhone)->codes, (QStringList{"sh600519", "sh600000"}));
+        QCOMPARE(m_app->server().sessions().accounts().byPhone(richPhone)->codes, (QStringList{"sh600519", "sh600000"}));
 
         // The server's refusal is shown and the row stays.
-        m_server->setHandler("DeleteCode", [](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler("DeleteCode", [](DevConnection &c, const NetSocketMessage &m) {
             c.reply(m, false, QStringLiteral("Exception: 暂时无法取消"));
         });
         QTest::mouseClick(rowOf("sh600000")->deleteButton(), Qt::LeftButton);
@@ -380,7 +370,7 @@ private slots:
         // "+" opens the search; a picked result is subscribed.
         Timings::current().searchDebounce = 10ms;
         QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
-        QPointer<StockSearchSheet> sheet = m_window->findChild<StockSearchSheet *>();
+        QPointer<StockSearchSheet> sheet = m_app->window().findChild<StockSearchSheet *>();
         QVERIFY(sheet);
         QTest::keyClicks(sheet->keywordField(), "600036");
         StockSearchRow *found = nullptr;
@@ -437,11 +427,11 @@ private slots:
     {
         QFETCH(QString, refusal);
         QFETCH(QString, toast);
-        m_quotes->setFixedAnswer(QByteArray());
+        m_app->quotes().setFixedAnswer(QByteArray());
         openHome(richPhone);
         QVERIFY(waitUntil([&] { return m_page->synced(); }));
         if (!refusal.isEmpty())
-            m_server->setHandler("InitCode", [refusal](DevConnection &c, const NetSocketMessage &m) {
+            m_app->server().setHandler("InitCode", [refusal](DevConnection &c, const NetSocketMessage &m) {
                 c.reply(m, false, refusal);
             });
         spawn(m_page->subscribeAndAdd({.market = "sh", .code = "600519", .name = "贵州茅台"}), "[test] ");
@@ -464,12 +454,12 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QStringList, codes);
         ServerSettings::current().subscriptionDeleteCooldownDays = 0;
-        m_quotes->setFixedAnswer(QByteArray());
+        m_app->quotes().setFixedAnswer(QByteArray());
         openHome(richPhone);
         QVERIFY(waitUntil([&] { return m_page->synced(); }));
         std::optional<NetSocketMessage> held;
         QPointer<DevConnection> connection;
-        m_server->setHandler(action, [&](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler(action, [&](DevConnection &c, const NetSocketMessage &m) {
             held = m;
             connection = &c;
         });
@@ -497,7 +487,7 @@ private slots:
         openHome(richPhone);
         QVERIFY(waitUntil([&] { return m_page->synced(); }));
         QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
-        QPointer<StockSearchSheet> sheet = m_window->findChild<StockSearchSheet *>();
+        QPointer<StockSearchSheet> sheet = m_app->window().findChild<StockSearchSheet *>();
         QVERIFY(sheet && sheet->isVisible());
         pushToClient(QStringLiteral("TwoLogin"));
         answerDialog("账号提醒", "您的账户在另一台设备登录，当前已自动退出", {"我知道了"}, "我知道了");
@@ -527,9 +517,9 @@ private slots:
 
     void tappedRowOpensItsKlineRoute()
     {
-        m_quotes->setFixedAnswer(QByteArray());
+        m_app->quotes().setFixedAnswer(QByteArray());
         storeRows({WatchStock{.code = "sh600000", .name = "*ST 浦发&A"}});
-        m_server->sessions().accounts().add(accountWith({"sh600000"}));
+        m_app->server().sessions().accounts().add(accountWith({"sh600000"}));
         openHome("13700000000");
         QVERIFY(waitUntil([&] { return m_page->synced(); }));
         // A desktop user may double-click: the page opens once.
@@ -581,7 +571,7 @@ private slots:
         QTest::mouseClick(openMenu()->item("logout"), Qt::LeftButton);
         answerDialog("提示", "确定要退出登录吗？", {"取消", "确认"}, "确认");
         QVERIFY(waitUntil([&] { return router().currentLocation().path == "/login"; }));
-        QVERIFY(!m_context->get<UserSession>().user());
+        QVERIFY(!m_app->context().get<UserSession>().user());
         QCOMPARE(requests("ClientExit").size(), 1);
         QVERIFY(waitUntil([&] { return m_page.isNull(); }));
     }
@@ -626,7 +616,7 @@ private slots:
 
         // A re-login reports the codes and holds them back; the next attempt
         // takes them and restores the held-back subscriptions.
-        QCoro::waitFor(m_context->get<StorageService>().set("token", QVariant("dev-token-13800000000")));
+        QCoro::waitFor(m_app->context().get<StorageService>().set("token", QVariant("dev-token-13800000000")));
         QVERIFY(outcomeOf(socket().ensureConnected()).ok());
         QVERIFY(QCoro::waitFor(socket().autoReLogin()));
         QVERIFY(waitUntil([&] { return page->synced(); }));
@@ -732,8 +722,8 @@ private slots:
     {
         Timings::current().homeQuoteTrading = 30ms;
         Timings::current().homeQuoteIdle = 30ms;
-        m_quotes->setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
-        PriceAlertStore &alerts = m_context->get<PriceAlertStore>();
+        m_app->quotes().setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
+        PriceAlertStore &alerts = m_app->context().get<PriceAlertStore>();
         QCoro::waitFor(alerts.setAlert("sz000001", "up", 12));
         QCoro::waitFor(alerts.setAlert("sh600519", "up", 1000));
         QCoro::waitFor(alerts.setAlert("sh601318", "down", 5)); // not in the watchlist
@@ -762,7 +752,7 @@ private slots:
         QCOMPARE(priceText(stored[2]), QString("预警价 5.00  ·  现价 0.00"));
         QCOMPARE(priceText(stored[0]), QString("预警价 12.00  ·  现价 10.00"));
         QCOMPARE(dialog->rowWidget(stored[0].id)->findChild<QLabel *>("rowName")->textFormat(), Qt::PlainText);
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "alert_list_dialog").isEmpty());
+        QVERIFY(!saveScreenshot(m_app->window().grab().toImage(), "alert_list_dialog").isEmpty());
 
         // Selected by hand, one row after the other.
         QVERIFY(!dialog->batchDeleteButton()->isVisible());
@@ -809,7 +799,7 @@ private slots:
     void alertListClosesEveryWay()
     {
         QFETCH(QString, how);
-        m_quotes->setFixedAnswer(QByteArray());
+        m_app->quotes().setFixedAnswer(QByteArray());
         openHome(richPhone);
         QTest::mouseClick(m_page->alertBell(), Qt::LeftButton);
         QPointer<AlertListDialog> dialog = m_page->alertListDialog();
@@ -830,8 +820,8 @@ private slots:
     {
         Timings::current().homeQuoteTrading = 30ms;
         Timings::current().homeQuoteIdle = 30ms;
-        m_quotes->setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
-        QCoro::waitFor(m_context->get<PriceAlertStore>().setAlert("sh600000", "up", 7.5));
+        m_app->quotes().setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
+        QCoro::waitFor(m_app->context().get<PriceAlertStore>().setAlert("sh600000", "up", 7.5));
         openHome(richPhone);
         QVERIFY(waitUntil([&] { return m_page->alertListDialog() != nullptr; }));
         AlertListDialog *dialog = m_page->alertListDialog();
@@ -839,25 +829,25 @@ private slots:
         QCOMPARE(m_page->alertBell()->count(), 1);
         const auto openLists = [&] {
             int n = 0;
-            for (AlertListDialog *d : m_window->findChildren<AlertListDialog *>())
+            for (AlertListDialog *d : m_app->window().findChildren<AlertListDialog *>())
                 n += !d->isClosed();
             return n;
         };
-        const qsizetype fetches = m_quotes->requestPaths().size();
-        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= fetches + 3; }));
+        const qsizetype fetches = m_app->quotes().requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_app->quotes().requestPaths().size() >= fetches + 3; }));
         QCOMPARE(openLists(), 1);
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         // Within the quiet time the next checks open nothing.
-        const qsizetype after = m_quotes->requestPaths().size();
-        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= after + 3; }));
+        const qsizetype after = m_app->quotes().requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_app->quotes().requestPaths().size() >= after + 3; }));
         QCOMPARE(openLists(), 0);
         QCOMPARE(m_page->alertBell()->count(), 1);
 
         // Past it, the next check opens it again, once, however many checks follow while it is open.
         Timings::current().alertRenotify = 0ms;
         QVERIFY(waitUntil([&] { return openLists() == 1; }));
-        const qsizetype reopened = m_quotes->requestPaths().size();
-        QVERIFY(waitUntil([&] { return m_quotes->requestPaths().size() >= reopened + 3; }));
+        const qsizetype reopened = m_app->quotes().requestPaths().size();
+        QVERIFY(waitUntil([&] { return m_app->quotes().requestPaths().size() >= reopened + 3; }));
         QCOMPARE(openLists(), 1);
         QVERIFY(m_page->alertDialogOpen());
     }
@@ -866,13 +856,13 @@ private slots:
     {
         Timings::current().homeQuoteTrading = 30ms;
         Timings::current().homeQuoteIdle = 30ms;
-        m_quotes->setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
-        QCoro::waitFor(m_context->get<PriceAlertStore>().setAlert("sh600000", "up", 7.5));
+        m_app->quotes().setFixedAnswer(fixedQuotes({{"sh600519", 1500}, {"sz000001", 10}, {"sh600000", 8}}));
+        QCoro::waitFor(m_app->context().get<PriceAlertStore>().setAlert("sh600000", "up", 7.5));
         openHome(richPhone);
         QVERIFY(waitUntil([&] { return m_page->alertListDialog() != nullptr; }));
         QPointer<AlertListDialog> dialog = m_page->alertListDialog();
         // Kicked out with the list open: the list goes with its page.
-        m_context->get<UserSession>().logout();
+        m_app->context().get<UserSession>().logout();
         router().go(QStringLiteral("/login"));
         QVERIFY(waitUntil([&] { return m_page.isNull() && !dialog; }));
 
@@ -888,13 +878,13 @@ private slots:
     void screenshot()
     {
         Theme::apply(*qApp); // as the program looks; last, since it holds for the rest of the run
-        m_window->resize(420, 760);
+        m_app->window().resize(420, 760);
         openHome(richPhone);
         QVERIFY(waitUntil([&] { return m_page->synced(); }));
         QVERIFY(outcomeOf(m_page->refreshAndCheck()).ok());
         QTest::qWait(50); // the layouts of the new quotes settle
-        const QImage image = m_window->grab().toImage();
-        QCOMPARE(image.size(), m_window->size() * m_window->devicePixelRatio());
+        const QImage image = m_app->window().grab().toImage();
+        QCOMPARE(image.size(), m_app->window().size() * m_app->window().devicePixelRatio());
         QVERIFY(!saveScreenshot(image, QStringLiteral("home_page")).isEmpty());
     }
 };

@@ -51,18 +51,13 @@ class TestMessagesScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<UserApp> m_app;
-    DevServer *m_server = nullptr;
-    QuoteHttpServer *m_quotes = nullptr;
-    TestStorage *m_storage = nullptr;
-    AppContext *m_context = nullptr;
-    QMainWindow *m_window = nullptr;
     std::unique_ptr<PicturePickerStub> m_picker;
 
-    Router &router() { return m_context->get<Router>(); }
+    Router &router() { return m_app->context().get<Router>(); }
 
     void login(const QString &phone)
     {
-        const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login(phone, "123456", devCaptchaAnswer));
+        const Outcome<void> r = outcomeOf(m_app->context().get<UserSession>().login(phone, "123456", devCaptchaAnswer));
         QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
     }
 
@@ -79,14 +74,14 @@ class TestMessagesScreen : public QObject {
 
     QString shownToast() const
     {
-        auto *overlay = m_window->findChild<ToastOverlay *>();
+        auto *overlay = m_app->window().findChild<ToastOverlay *>();
         return overlay ? overlay->currentText() : QString();
     }
     bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
 
     QList<NetSocketMessage> requests(const QString &action) const
     {
-        return m_server->receivedRequests(QStringLiteral("/ws"), action);
+        return m_app->server().receivedRequests(QStringLiteral("/ws"), action);
     }
     static QString bodyText(const NetSocketMessage &m) { return m.Body.value_or(QJsonValue()).toString(); }
 
@@ -127,11 +122,6 @@ private slots:
 
         m_app = std::make_unique<UserApp>();
         QVERIFY(m_app->start());
-        m_server = &m_app->server();
-        m_quotes = &m_app->quotes();
-        m_storage = &m_app->storage();
-        m_context = &m_app->context();
-        m_window = &m_app->window();
     }
 
     void cleanup()
@@ -204,13 +194,13 @@ private slots:
         pickPictures(screen, 2);
         Theme::apply(*qApp); // as the program looks
         QTest::qWait(20);
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "messages_screen").isEmpty());
+        QVERIFY(!saveScreenshot(m_app->window().grab().toImage(), "messages_screen").isEmpty());
 
         // A thumbnail opens the picture full size; Escape closes it.
         QTest::mouseClick(own->thumbnails()[1], Qt::LeftButton);
-        auto *viewer = m_window->findChild<ImageViewer *>();
+        auto *viewer = m_app->window().findChild<ImageViewer *>();
         QVERIFY(viewer && viewer->isVisible());
-        QCOMPARE(viewer->view()->address(), m_server->storage().url() + "/seed/question-2.png");
+        QCOMPARE(viewer->view()->address(), m_app->server().storage().url() + "/seed/question-2.png");
         QVERIFY(waitUntil([&] { return viewer->view()->state() == ZoomImageView::State::shown; }));
         QPointer<ImageViewer> open(viewer);
         QTest::keyClick(viewer, Qt::Key_Escape);
@@ -235,7 +225,7 @@ private slots:
 
     void enterDuringADelayedSendSendsOnce()
     {
-        m_server->setHandler("UserSendMessage", [](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler("UserSendMessage", [](DevConnection &c, const NetSocketMessage &m) {
             QPointer<DevConnection> connection(&c);
             QTimer::singleShot(300, [connection, m] {
                 if (connection)
@@ -256,7 +246,7 @@ private slots:
 
     void failedSendKeepsTheDraft()
     {
-        m_server->setHandler("UserSendMessage", [](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler("UserSendMessage", [](DevConnection &c, const NetSocketMessage &m) {
             c.reply(m, false, QJsonValue(QStringLiteral("服务器繁忙")));
         });
         LogCapture log;
@@ -275,7 +265,7 @@ private slots:
 
     void failedLoadShowsRetryAndBlocksSending()
     {
-        m_server->setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
             c.reply(m, false, QJsonValue(QStringLiteral("数据库错误")));
         });
         MessagesScreen *screen = openMessages(seededPhone);
@@ -289,7 +279,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(requests("UserSendMessage").isEmpty());
 
-        m_server->installDefaultHandlers();
+        m_app->server().installDefaultHandlers();
         QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 2; }));
         QVERIFY(screen->sendButton()->isEnabled());
@@ -297,7 +287,7 @@ private slots:
 
     void operatorReplyLightsTheHomePage()
     {
-        m_server->messages().setOperatorDelay(50);
+        m_app->server().messages().setOperatorDelay(50);
         login(seededPhone);
         router().go("/");
         auto *home = qobject_cast<HomePage *>(router().currentPage());
@@ -348,7 +338,7 @@ private slots:
             QJsonDocument::fromJson("{\"flag\":1,\"imgs\":\"  /a/b.png , ,https://x.cn/c.png\"}").object());
         MessageBubble bubble(reply, {});
         QCOMPARE(bubble.thumbnails().size(), 2);
-        QCOMPARE(bubble.thumbnails()[0]->address(), m_server->storage().url() + "/a/b.png");
+        QCOMPARE(bubble.thumbnails()[0]->address(), m_app->server().storage().url() + "/a/b.png");
         QCOMPARE(bubble.thumbnails()[1]->address(), QString("https://x.cn/c.png"));
         QVERIFY(!bubble.contentLabel());
     }

@@ -41,16 +41,12 @@ class TestVideos : public QObject {
     Q_OBJECT
 
     std::unique_ptr<UserApp> m_app;
-    DevServer *m_server = nullptr;
-    TestStorage *m_storage = nullptr;
-    AppContext *m_context = nullptr;
-    QMainWindow *m_window = nullptr;
 
-    Router &router() { return m_context->get<Router>(); }
-    qsizetype requests(const QString &action) const { return m_server->receivedRequests("/ws", action).size(); }
+    Router &router() { return m_app->context().get<Router>(); }
+    qsizetype requests(const QString &action) const { return m_app->server().receivedRequests("/ws", action).size(); }
     QString shownToast() const
     {
-        auto *overlay = m_window->findChild<ToastOverlay *>();
+        auto *overlay = m_app->window().findChild<ToastOverlay *>();
         return overlay ? overlay->currentText() : QString();
     }
     bool toastShows(const QString &text) { return waitUntil([&] { return shownToast() == text; }); }
@@ -63,7 +59,7 @@ class TestVideos : public QObject {
             return nullptr;
         return screen;
     }
-    VideoPlayerScreen *player() const { return qobject_cast<VideoPlayerScreen *>(m_context->get<Router>().currentPage()); }
+    VideoPlayerScreen *player() const { return qobject_cast<VideoPlayerScreen *>(m_app->context().get<Router>().currentPage()); }
     static void scrollToEnd(VideoListScreen *screen)
     {
         QScrollBar *bar = screen->list()->verticalScrollBar();
@@ -83,11 +79,7 @@ private slots:
                                                      VideoPlayerPlugin::handler(std::make_shared<VideoPlayerPlugin>()));
         m_app = std::make_unique<UserApp>();
         QVERIFY(m_app->start());
-        m_server = &m_app->server();
-        m_storage = &m_app->storage();
-        m_context = &m_app->context();
-        m_window = &m_app->window();
-        const Outcome<void> r = outcomeOf(m_context->get<UserSession>().login("13800000000", "123456", devCaptchaAnswer));
+        const Outcome<void> r = outcomeOf(m_app->context().get<UserSession>().login("13800000000", "123456", devCaptchaAnswer));
         QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
         router().go("/");
     }
@@ -119,10 +111,10 @@ private slots:
         QCOMPARE(screen->cards().size(), 20);
         QCOMPARE(screen->columns(), 1);
         QVERIFY(!screen->cards()[0]->isGrid());
-        QCOMPARE(screen->cards()[0]->playCountLabel()->text(), QString::number(m_server->videos().videos()[0].playCount) + "次播放");
+        QCOMPARE(screen->cards()[0]->playCountLabel()->text(), QString::number(m_app->server().videos().videos()[0].playCount) + "次播放");
         // A relative cover is completed; the one without a cover shows the placeholder.
-        QVERIFY(m_server->videos().videos()[1].cover->startsWith("/seed/"));
-        QCOMPARE(screen->cards()[1]->cover()->address(), m_server->storage().url() + *m_server->videos().videos()[1].cover);
+        QVERIFY(m_app->server().videos().videos()[1].cover->startsWith("/seed/"));
+        QCOMPARE(screen->cards()[1]->cover()->address(), m_app->server().storage().url() + *m_app->server().videos().videos()[1].cover);
         QVERIFY(!screen->cards()[2]->cover());
         scrollToEnd(screen);
         QVERIFY(waitUntil([&] { return screen->page() == 2 && !screen->loadingMore(); }));
@@ -137,17 +129,17 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(requests("UserGetVideos"), 3);
 
-        m_window->resize(1000, 800);
+        m_app->window().resize(1000, 800);
         QVERIFY(waitUntil([&] { return screen->columns() == 3 && screen->cards()[0]->isGrid(); }));
         screen->list()->verticalScrollBar()->setValue(0);
         Theme::apply(*qApp);
         QTest::qWait(300);
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "video_grid").isEmpty());
+        QVERIFY(!saveScreenshot(m_app->window().grab().toImage(), "video_grid").isEmpty());
     }
 
     void aShortFirstPageNeverAsksAgain()
     {
-        m_server->setHandler("UserGetVideos", [](DevConnection &c, const NetSocketMessage &m) {
+        m_app->server().setHandler("UserGetVideos", [](DevConnection &c, const NetSocketMessage &m) {
             OrderedJsonArray list;
             for (int i = 1; i <= 19; ++i)
                 list.append(OrderedJson().add(u"vid", i).add(u"title", QStringLiteral("v%1").arg(i)).add(u"videoid", "x"));
@@ -183,12 +175,12 @@ private slots:
     {
         VideoListScreen *screen = openList();
         QVERIFY(screen);
-        const qint64 plays = m_server->videos().videos()[0].playCount;
+        const qint64 plays = m_app->server().videos().videos()[0].playCount;
         QTest::mouseClick(screen->cards()[0], Qt::LeftButton);
         QTest::mouseClick(screen->cards()[0], Qt::LeftButton); // while the address is on its way
         QVERIFY(waitUntil([&] { return player() != nullptr; }));
         QCOMPARE(requests("UserGetVideoUrl"), 1);
-        QCOMPARE(m_server->videos().videos()[0].playCount, plays + 1);
+        QCOMPARE(m_app->server().videos().videos()[0].playCount, plays + 1);
         VideoPlayerScreen *page = player();
         QVERIFY(waitUntil([&] { return page->initialised() || page->hasError(); }, 15000));
         QVERIFY2(!page->hasError(), qPrintable(page->errorText()));
@@ -197,7 +189,7 @@ private slots:
         QVERIFY(qAbs(page->aspectRatio() - 16.0 / 9) < 0.01);
         QVERIFY(page->value().value("playing").toBool());
         Theme::apply(*qApp);
-        QVERIFY(!saveScreenshot(m_window->grab().toImage(), "video_player").isEmpty());
+        QVERIFY(!saveScreenshot(m_app->window().grab().toImage(), "video_player").isEmpty());
 
         QTest::mouseClick(page->playButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !page->value().value("playing").toBool(); }));
@@ -220,7 +212,7 @@ private slots:
     void aMissingVideoShowsTheErrorViewAndRetryMakesANewPlayer()
     {
         LogCapture log;
-        const QString missing = m_server->storage().objectUrl("seed/none.avi") + "?auth_key=secret";
+        const QString missing = m_app->server().storage().objectUrl("seed/none.avi") + "?auth_key=secret";
         openVideoPlayer(router(), missing, QStringLiteral("缺失"));
         VideoPlayerScreen *page = player();
         QVERIFY(page);
