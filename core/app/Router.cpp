@@ -226,6 +226,14 @@ bool Router::canPop() const
     return m_locations.size() > 1;
 }
 
+void Router::popOrGoHome()
+{
+    if (canPop())
+        pop();
+    else
+        go(QStringLiteral("/"));
+}
+
 void Router::pop()
 {
     if (!canPop())

@@ -58,6 +58,8 @@ public:
     void replace(const QString &location);
     void pop();
     bool canPop() const;
+    // A screen's back button: the page beneath, or home when there is none.
+    void popOrGoHome();
     // A page without a route of its own (a gallery, a player) goes on top;
     // the location and the window title stay those of the page below. The
     // router owns the page; pop() removes it.

@@ -132,13 +132,7 @@ QWidget *MessagesScreen::buildAppBar()
     back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
     back->setFixedSize(40, 40);
     back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [] {
-        Router &router = AppContext::instance().get<Router>();
-        if (router.canPop())
-            router.pop();
-        else
-            router.go(QStringLiteral("/"));
-    });
+    connect(back, &QToolButton::clicked, this, [] { AppContext::instance().get<Router>().popOrGoHome(); });
     row->addWidget(back);
     auto *title = new QLabel(QStringLiteral("我要留言"), bar);
     title->setObjectName(QStringLiteral("messagesTitle"));

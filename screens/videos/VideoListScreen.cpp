@@ -91,13 +91,7 @@ QWidget *VideoListScreen::buildAppBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);
     auto *back = appBarButton(QStringLiteral("backButton"), LineIcon::back, QStringLiteral("返回"), bar);
-    connect(back, &QToolButton::clicked, this, [] {
-        Router &router = AppContext::instance().get<Router>();
-        if (router.canPop())
-            router.pop();
-        else
-            router.go(QStringLiteral("/"));
-    });
+    connect(back, &QToolButton::clicked, this, [] { AppContext::instance().get<Router>().popOrGoHome(); });
     row->addWidget(back);
     auto *title = new QLabel(QStringLiteral("查看视频"), bar);
     title->setObjectName(QStringLiteral("videoListTitle"));
