@@ -14,6 +14,19 @@
 
 UserApp::UserApp() = default;
 
+Timings &UserApp::testTimings()
+{
+    using namespace std::chrono_literals;
+    Timings::current() = Timings();
+    Timings &t = Timings::current();
+    t.openFallback = 60s;
+    t.loginBeforeSend = 0ms;
+    t.toastShort = 150ms;
+    t.homeQuoteTrading = 60s;
+    t.homeQuoteIdle = 60s;
+    return t;
+}
+
 bool UserApp::start(QSize windowSize)
 {
     ServerSettings::current() = ServerSettings();

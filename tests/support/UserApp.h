@@ -8,6 +8,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/Router.h"
+#include "core/base/Timings.h"
 #include "devserver/DevServer.h"
 #include "devserver/QuoteHttpServer.h"
 #include "tests/support/TestStorage.h"
@@ -19,6 +20,10 @@
 class UserApp {
 public:
     UserApp();
+    // The intervals reset for a screen test: no fallback open, no wait before
+    // a login is sent, short toasts, the home quotes all but still; tweak the
+    // rest through the reference.
+    static Timings &testTimings();
     ~UserApp();
 
     // False when a stand-in could not listen.

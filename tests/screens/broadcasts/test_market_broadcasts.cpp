@@ -86,13 +86,7 @@ class TestMarketBroadcasts : public QObject {
 private slots:
     void init()
     {
-        Timings::current() = Timings();
-        Timings &t = Timings::current();
-        t.openFallback = 60s;
-        t.loginBeforeSend = 0ms;
-        t.toastShort = 150ms;
-        t.homeQuoteTrading = 60s;
-        t.homeQuoteIdle = 60s;
+        Timings &t = UserApp::testTimings();
         t.klineQuoteInterval = 60s;
         m_app = std::make_unique<UserApp>();
         QVERIFY(m_app->start());

@@ -211,13 +211,7 @@ class TestHomePage : public QObject {
 private slots:
     void init()
     {
-        Timings::current() = Timings();
-        Timings &t = Timings::current();
-        t.openFallback = 60s;
-        t.loginBeforeSend = 0ms;
-        t.toastShort = 150ms;
-        t.homeQuoteTrading = 60s;
-        t.homeQuoteIdle = 60s;
+        Timings &t = UserApp::testTimings();
         t.watchlistSyncRetry = 10ms;
 
         m_app = std::make_unique<UserApp>();

@@ -109,14 +109,8 @@ class TestMessagesScreen : public QObject {
 private slots:
     void init()
     {
-        Timings::current() = Timings();
-        Timings &t = Timings::current();
-        t.openFallback = 60s;
-        t.loginBeforeSend = 0ms;
-        t.toastShort = 150ms;
+        Timings &t = UserApp::testTimings();
         t.messageScroll = 30ms;
-        t.homeQuoteTrading = 60s;
-        t.homeQuoteIdle = 60s;
 
         m_picker = std::make_unique<PicturePickerStub>(QStringLiteral("shot"), 2, QSize(800, 600));
 

@@ -69,10 +69,7 @@ class TestVideos : public QObject {
 private slots:
     void init()
     {
-        Timings::current() = Timings();
-        Timings &t = Timings::current();
-        t.openFallback = 60s;
-        t.loginBeforeSend = 0ms;
+        Timings &t = UserApp::testTimings();
         t.toastShort = 100ms;
         t.toastLong = 100ms;
         PlatformChannels::instance().registerChannel(channels::videoPlayer,
