@@ -219,9 +219,11 @@ private slots:
         QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
         for (const int rows : {40, 50}) {
             QVERIFY(waitUntil([&] { return bar->maximum() > 0; }));
-            // The bar's range follows the new cards a little later.
+            // The bar's range follows the new cards a little later. Scrolling
+            // again once the page is in would already ask for the next one.
             QVERIFY(waitUntil([&] {
-                bar->setValue(bar->maximum());
+                if (page()->cards().size() < rows)
+                    bar->setValue(bar->maximum());
                 return page()->cards().size() == rows && !page()->list()->loading();
             }));
         }
