@@ -3,7 +3,6 @@
 #include "core/base/Log.h"
 #include "core/base/OrderedJson.h"
 #include "core/upload/HmacSign.h"
-#include "core/upload/MultipartUpload.h"
 #include "devserver/DevFormParser.h"
 
 #include <QCryptographicHash>
@@ -35,12 +34,14 @@ QByteArray reason(int status)
     case 200: return "OK";
     case 204: return "No Content";
     case 206: return "Partial Content";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 411: return "Length Required";
     case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
     default: return "Error";
     }
 }
@@ -73,6 +74,32 @@ QString randomHex(int bytes)
         c = char(QRandomGenerator::global()->bounded(256));
     return QString::fromLatin1(raw.toHex().toUpper());
 }
+
+QByteArray errorXml(const QByteArray &code, const QByteArray &message, const QByteArray &more = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error>\n  <Code>" + code + "</Code>\n  <Message>" + message
+           + "</Message>\n  <RequestId>" + randomHex(12).toLatin1() + "</RequestId>\n" + more + "</Error>\n";
+}
+
+// The refusal of a bad signature as the service words it: it repeats what it
+// signed, as text and as bytes, so that a client can find its fault.
+QByteArray signatureMismatch(const QString &hostId, const QString &accessKeyId, const QString &signature,
+                             const QString &textToSign)
+{
+    return errorXml("SignatureDoesNotMatch",
+                    "The request signature we calculated does not match the signature you provided. Check your key "
+                    "and signing method.",
+                    "  <HostId>" + xmlText(hostId) + "</HostId>\n  <OSSAccessKeyId>" + xmlText(accessKeyId)
+                        + "</OSSAccessKeyId>\n  <SignatureProvided>" + xmlText(signature)
+                        + "</SignatureProvided>\n  <StringToSign>" + xmlText(textToSign)
+                        + "</StringToSign>\n  <StringToSignBytes>" + textToSign.toUtf8().toHex(' ')
+                        + "</StringToSignBytes>\n");
+}
+
+// The sub-resources a signature covers; other query items are not signed.
+const QStringList signedSubResources{QStringLiteral("acl"),        QStringLiteral("partNumber"),
+                                     QStringLiteral("uploadId"),   QStringLiteral("uploads"),
+                                     QStringLiteral("security-token")};
 } // namespace
 
 // One request on a connection, from its head to its answer.
@@ -96,8 +123,7 @@ struct DevStorageExchange {
     bool keepBody = false;
     QByteArray body;
     bool tooLarge = false;
-    std::optional<int> refusedStatus;
-    QByteArray refusal;
+    std::optional<DevObjectStorage::Answer> refused;
 
     QByteArray header(const char *name) const { return headers.value(QByteArray(name)); }
     bool queryHas(const QString &name) const { return QUrlQuery(query.mid(1)).hasQueryItem(name); }
@@ -132,8 +158,7 @@ struct DevStorageExchange {
         keepBody = false;
         body.clear();
         tooLarge = false;
-        refusedStatus.reset();
-        refusal.clear();
+        refused.reset();
     }
 };
 
@@ -219,6 +244,7 @@ DevObjectStorage::Policy DevObjectStorage::issuePolicy(const QString &keyPrefix,
     p.policy = QString::fromLatin1(document.toBase64());
     p.signature = signHmacBase64(secret, p.policy);
     p.host = url();
+    m_secretsSeen << id << secret << p.signature;
     return p;
 }
 
@@ -227,10 +253,25 @@ DevObjectStorage::Grant DevObjectStorage::grantUpload(const QString &objectKey)
     Grant g;
     g.accessKeyId = QStringLiteral("STS.dev") + randomHex(6);
     g.accessKeySecret = randomHex(20);
-    g.securityToken = QStringLiteral("CAIS") + randomHex(48);
+    if (!m_tokenlessGrants)
+        g.securityToken = QStringLiteral("CAIS") + randomHex(48);
     g.objectKey = objectKey;
     m_grants.insert(g.accessKeyId, g);
+    m_secretsSeen << g.accessKeyId << g.accessKeySecret;
+    if (!g.securityToken.isEmpty())
+        m_secretsSeen << g.securityToken;
     return g;
+}
+
+void DevObjectStorage::setUploadRedirect(bool on)
+{
+    if (!on) {
+        m_uploadRedirect.clear();
+        return;
+    }
+    const QString page = QStringLiteral("moved/upload.html");
+    putObject(page, "<html><body>Moved.</body></html>");
+    m_uploadRedirect = objectUrl(page);
 }
 
 void DevObjectStorage::accept(QTcpSocket *socket)
@@ -306,11 +347,18 @@ void DevObjectStorage::accept(QTcpSocket *socket)
 void DevObjectStorage::onHead(DevStorageExchange &x)
 {
     m_requests.append(QString::fromLatin1(x.method + ' ' + x.target));
+    m_requestHeaders.append(x.headers);
+    const QByteArray authorization = x.header("authorization");
+    if (authorization.contains(':'))
+        m_secretsSeen.append(QString::fromLatin1(authorization.mid(authorization.indexOf(':') + 1)));
     emit requestStarted(m_requests.last());
-    const auto refuse = [&x](const Answer &a) {
-        x.refusedStatus = a.status;
-        x.refusal = a.body;
-    };
+    const auto refuse = [&x](const Answer &a) { x.refused = a; };
+    if (x.method != "GET" && !m_uploadRedirect.isEmpty()) {
+        Answer moved = answerOf(302, QByteArray());
+        moved.headers.append(headerOf("Location", m_uploadRedirect.toUtf8()));
+        refuse(moved);
+        return;
+    }
     if (x.method == "POST" && x.key.isEmpty()) {
         const QByteArray boundary = DevFormParser::boundaryOf(x.header("content-type"));
         x.file = std::make_unique<QFile>(newFile());
@@ -331,10 +379,9 @@ void DevObjectStorage::onHead(DevStorageExchange &x)
     if (x.method == "PUT" && x.queryHas(QStringLiteral("partNumber"))) {
         if (m_refusedPart > 0 && x.queryValue(QStringLiteral("partNumber")) == QString::number(m_refusedPart)) {
             m_refusedPart = 0;
-            refuse(answerOf(403, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>AccessDenied</Code><Message>"
-                                 "The bucket you access does not belong to you.</Message><SecurityToken>"
-                                 + xmlText(QString::fromUtf8(x.header("x-oss-security-token")))
-                                 + "</SecurityToken></Error>"));
+            refuse(answerOf(403, errorXml("AccessDenied", "The bucket you access does not belong to you.",
+                                          "  <SecurityToken>" + xmlText(QString::fromUtf8(x.header("x-oss-security-token")))
+                                              + "</SecurityToken>\n")));
             return;
         }
         x.countOnly = true;
@@ -346,16 +393,27 @@ void DevObjectStorage::onHead(DevStorageExchange &x)
 
 DevObjectStorage::Answer DevObjectStorage::finish(DevStorageExchange &x)
 {
-    if (x.refusedStatus) {
+    Answer answer;
+    if (x.refused) {
         if (x.file)
             QFile::remove(x.file->fileName());
-        return answerOf(*x.refusedStatus, x.refusal);
+        answer = *x.refused;
+    } else if (x.form) {
+        answer = form(x);
+    } else if (x.method == "GET") {
+        answer = get(x, x.key);
+    } else {
+        answer = multipart(x, x.key);
     }
-    if (x.form)
-        return form(x);
-    if (x.method == "GET")
-        return get(x, x.key);
-    return multipart(x, x.key);
+    if (answer.status >= 400 && m_reasonEchoesSignature) {
+        const QByteArray authorization = x.header("authorization");
+        const QByteArray signature = x.form ? x.form->fields().value(QStringLiteral("signature"))
+                                            : authorization.mid(authorization.indexOf(':') + 1);
+        answer.reason = reason(answer.status) + " (signature " + signature + ')';
+    }
+    if (answer.status >= 400 && m_bodilessRefusals)
+        answer.body.clear();
+    return answer;
 }
 
 DevObjectStorage::Answer DevObjectStorage::form(DevStorageExchange &x)
@@ -374,13 +432,15 @@ DevObjectStorage::Answer DevObjectStorage::form(DevStorageExchange &x)
     const QString id = QString::fromUtf8(f.value(QStringLiteral("OSSAccessKeyId")));
     const QString policy = QString::fromUtf8(f.value(QStringLiteral("policy")));
     const QString signature = QString::fromUtf8(f.value(QStringLiteral("signature")));
+    if (!signature.isEmpty())
+        m_secretsSeen.append(signature);
     if (!m_policySecrets.contains(id))
         return refuse(403, "<Code>InvalidAccessKeyId</Code><Message>The OSS Access Key Id you provided does not exist "
                            "in our records.</Message><OSSAccessKeyId>" + xmlText(id) + "</OSSAccessKeyId>");
-    if (signHmacBase64(m_policySecrets.value(id), policy) != signature)
-        return refuse(403, "<Code>SignatureDoesNotMatch</Code><Message>The request signature we calculated does not "
-                           "match the signature you provided.</Message><Policy>" + xmlText(policy)
-                               + "</Policy><SignatureProvided>" + xmlText(signature) + "</SignatureProvided>");
+    if (signHmacBase64(m_policySecrets.value(id), policy) != signature) {
+        QFile::remove(path);
+        return answerOf(403, signatureMismatch(bucket() + QLatin1Char('.') + endpoint(), id, signature, policy));
+    }
     const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromBase64(policy.toLatin1())).object();
     const QDateTime expires = QDateTime::fromString(document.value(QStringLiteral("expiration")).toString(), Qt::ISODateWithMs);
     if (!expires.isValid() || expires < QDateTime::currentDateTimeUtc())
@@ -430,17 +490,39 @@ std::optional<DevObjectStorage::Answer> DevObjectStorage::checkSignature(const D
         || std::abs(when.secsTo(QDateTime::currentDateTimeUtc())) > allowedSkewSecs)
         return error("RequestTimeTooSkewed", "<Message>The difference between the request time and the current time "
                                              "is too large.</Message><RequestTime>" + xmlText(date) + "</RequestTime>");
-    const QString resource = QLatin1Char('/') + bucket() + QLatin1Char('/') + key + x.query;
-    const QString textToSign = multipartTextToSign(QString::fromLatin1(x.method),
-                                                   QString::fromLatin1(x.header("content-type")), date, token, resource);
+    const QString textToSign = canonicalText(x, key);
     if (signHmacBase64(grant.accessKeySecret, textToSign) != auth.captured(2))
-        return error("SignatureDoesNotMatch", "<Message>The request signature we calculated does not match the "
-                                              "signature you provided.</Message><StringToSign>" + xmlText(textToSign)
-                                                  + "</StringToSign><OSSAccessKeyId>" + xmlText(grant.accessKeyId)
-                                                  + "</OSSAccessKeyId>");
+        return answerOf(403, signatureMismatch(bucket() + QLatin1Char('.') + endpoint(), grant.accessKeyId,
+                                               auth.captured(2), textToSign));
     if (key != grant.objectKey)
         return error("AccessDenied", "<Message>The credentials do not cover this object.</Message>");
     return std::nullopt;
+}
+
+QString DevObjectStorage::canonicalText(const DevStorageExchange &x, const QString &key) const
+{
+    QByteArray text = x.method + '\n' + x.header("content-md5") + '\n' + x.header("content-type") + '\n'
+                      + x.header("date") + '\n';
+    QList<QByteArray> names;
+    for (auto it = x.headers.cbegin(); it != x.headers.cend(); ++it)
+        if (it.key().startsWith("x-oss-"))
+            names.append(it.key());
+    std::sort(names.begin(), names.end());
+    for (const QByteArray &name : std::as_const(names))
+        text += name + ':' + x.headers.value(name) + '\n';
+
+    QList<QPair<QString, QString>> subResources;
+    for (const auto &[name, value] : QUrlQuery(x.query.mid(1)).queryItems(QUrl::FullyDecoded))
+        if (signedSubResources.contains(name))
+            subResources.append({name, value});
+    std::sort(subResources.begin(), subResources.end());
+    QString resource = QLatin1Char('/') + bucket() + QLatin1Char('/') + key;
+    for (qsizetype i = 0; i < subResources.size(); ++i) {
+        resource += QLatin1Char(i == 0 ? '?' : '&') + subResources[i].first;
+        if (!subResources[i].second.isEmpty())
+            resource += QLatin1Char('=') + subResources[i].second;
+    }
+    return QString::fromUtf8(text) + resource;
 }
 
 DevObjectStorage::Answer DevObjectStorage::multipart(DevStorageExchange &x, const QString &key)
@@ -449,6 +531,11 @@ DevObjectStorage::Answer DevObjectStorage::multipart(DevStorageExchange &x, cons
         return answerOf(status, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
     };
     if (x.method == "POST" && x.query == QLatin1String("?uploads")) {
+        if (m_initiateFailure)
+            return answerOf(500, errorXml("InternalError", "We encountered an internal error. Please try again."));
+        if (m_initiateWithoutUploadId)
+            return xml(200, "<InitiateMultipartUploadResult><Bucket>" + xmlText(bucket()) + "</Bucket><Key>"
+                                + xmlText(key) + "</Key></InitiateMultipartUploadResult>");
         const QString id = randomHex(16);
         m_uploads.insert(id, Upload{key, {}});
         return xml(200, "<InitiateMultipartUploadResult><Bucket>" + xmlText(bucket()) + "</Bucket><Key>" + xmlText(key)
@@ -470,7 +557,7 @@ DevObjectStorage::Answer DevObjectStorage::multipart(DevStorageExchange &x, cons
         const QByteArray etag = x.md5.result().toHex().toUpper();
         upload->parts.insert(number, Part{x.counted, etag});
         Answer a{200, QByteArray()};
-        a.headers.append(headerOf("ETag", '"' + etag + '"'));
+        a.headers.append(headerOf("ETag", m_etagEchoesToken ? x.header("x-oss-security-token") : '"' + etag + '"'));
         return a;
     }
     if (x.method == "POST") {
@@ -552,7 +639,8 @@ DevObjectStorage::Answer DevObjectStorage::get(const DevStorageExchange &x, cons
 void DevObjectStorage::send(QTcpSocket *socket, Answer answer, bool close)
 {
     const qint64 length = answer.file.isEmpty() ? answer.body.size() : answer.length;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status)
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
+                      + (answer.reason.isEmpty() ? reason(answer.status) : answer.reason)
                       + "\r\nServer: AliyunOSS\r\nContent-Length: " + QByteArray::number(length);
     if (length > 0 || !answer.file.isEmpty())
         head += "\r\nContent-Type: " + answer.contentType;

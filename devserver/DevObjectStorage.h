@@ -78,8 +78,29 @@ public:
     void setStalled(bool stalled) { m_stalled = stalled; }    // read requests, never answer
     // The next upload of part n is refused (403, echoing the security token).
     void refusePartOnce(int n) { m_refusedPart = n; }
+    // Uploads (form posts and multipart requests) are sent elsewhere (302)
+    // before anything is stored; the page they are sent to answers 200.
+    void setUploadRedirect(bool on);
+    // Initiating a multipart upload fails inside the service (500).
+    void setInitiateFailure(bool on) { m_initiateFailure = on; }
+    // Initiating answers 200 without an upload id, and starts no upload.
+    void setInitiateWithoutUploadId(bool on) { m_initiateWithoutUploadId = on; }
+    // Parts are answered with the request's security token as their ETag.
+    void setEtagEchoesToken(bool on) { m_etagEchoesToken = on; }
+    // Refusals carry the signature provided in their reason phrase.
+    void setReasonEchoesSignature(bool on) { m_reasonEchoesSignature = on; }
+    // Refusals come without a body.
+    void setBodilessRefusals(bool on) { m_bodilessRefusals = on; }
+    // Upload grants are plain keys, without a security token.
+    void setTokenlessGrants(bool on) { m_tokenlessGrants = on; }
+
     // "METHOD target" of every request, in arrival order.
     QStringList requests() const { return m_requests; }
+    // The headers of every request (names in lower case), in arrival order.
+    QList<QHash<QByteArray, QByteArray>> requestHeaders() const { return m_requestHeaders; }
+    // Every key id, secret and token handed out and every signature received:
+    // what no log line of a client may hold.
+    QStringList secretsSeen() const { return m_secretsSeen; }
 
 signals:
     // The head of a request has arrived ("METHOD target").
@@ -99,6 +120,7 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
+        QByteArray reason; // the status's own phrase when empty
         QByteArray contentType = "application/xml";
         QList<QPair<QByteArray, QByteArray>> headers;
         QString file; // a stored object to send after the headers
@@ -114,6 +136,9 @@ private:
     Answer form(DevStorageExchange &x);
     // The signer's check of a multipart request: empty when it passes, else the refusal.
     std::optional<Answer> checkSignature(const DevStorageExchange &x, const QString &key);
+    // The text the service signs for a request: method, content MD5, content
+    // type, date, the "x-oss-" headers sent, the resource with its sub-resources.
+    QString canonicalText(const DevStorageExchange &x, const QString &key) const;
     Answer multipart(DevStorageExchange &x, const QString &key);
     Answer get(const DevStorageExchange &x, const QString &key);
     void send(QTcpSocket *socket, Answer answer, bool close);
@@ -132,5 +157,14 @@ private:
     int m_refusedPart = 0;
     int m_formStatus = 200;
     bool m_stalled = false;
+    QString m_uploadRedirect; // where uploads are sent, when set
+    bool m_initiateFailure = false;
+    bool m_initiateWithoutUploadId = false;
+    bool m_etagEchoesToken = false;
+    bool m_reasonEchoesSignature = false;
+    bool m_bodilessRefusals = false;
+    bool m_tokenlessGrants = false;
     QStringList m_requests;
+    QList<QHash<QByteArray, QByteArray>> m_requestHeaders;
+    QStringList m_secretsSeen;
 };

@@ -90,11 +90,14 @@ QCoro::Task<QString> uploadImageByPolicy(SocketService &socket, PickedImage imag
 {
     const UploadPolicy policy = co_await getUploadPolicy(socket);
     const QString objectKey = policy.key + pictureExtension(image.name);
-    const QStringList secrets{policy.policy, policy.signature};
+    const QStringList secrets{policy.accessKeyId, policy.policy, policy.signature};
 
     auto network = std::make_unique<QNetworkAccessManager>();
     QHttpMultiPart *form = buildForm(policy, objectKey, image);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(network->post(QNetworkRequest(QUrl(policy.host)), form));
+    // A redirect is an answer of its own, never the stored picture.
+    QNetworkRequest request{QUrl(policy.host)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(network->post(request, form));
     form->setParent(reply.get());
     const Timings &t = Timings::current();
     const ReplyTimeouts *timeouts =
@@ -103,16 +106,20 @@ QCoro::Task<QString> uploadImageByPolicy(SocketService &socket, PickedImage imag
 
     const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusValue.toInt();
-    const QString body = maskSecrets(QString::fromUtf8(reply->isOpen() ? reply->readAll() : QByteArray()), secrets);
+    const QString body = storageAnswerText(reply->isOpen() ? reply->readAll() : QByteArray(), secrets);
     if (timeouts->expiredText().isEmpty() && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
         if (status != 200)
             throw AppError(failurePrefix + QStringLiteral("HTTP ") + QString::number(status));
         logLine(QStringLiteral("[oss_upload] 上传成功: /") + objectKey);
         co_return QLatin1Char('/') + objectKey;
     }
+    // The client's message names the reason phrase, which storage may fill with what it was sent.
     QString reason = body.trimmed().isEmpty() ? QString() : body;
     if (reason.isEmpty())
-        reason = !timeouts->expiredText().isEmpty() ? timeouts->expiredText() : reply->errorString();
+        reason = !timeouts->expiredText().isEmpty()          ? timeouts->expiredText()
+                 : reply->error() != QNetworkReply::NoError ? maskSecrets(reply->errorString(), secrets)
+                 : statusValue.isValid()                    ? QStringLiteral("HTTP ") + QString::number(status)
+                                                            : QString();
     if (reason.isEmpty())
         reason = QStringLiteral("网络错误");
     throw AppError(failurePrefix + reason);

@@ -48,7 +48,9 @@ public:
         url.setQuery(query.mid(1), QUrl::StrictMode);
         QNetworkRequest request(url);
         request.setRawHeader("Authorization", "OSS " + m_c.accessKeyId.toUtf8() + ':' + signature.toLatin1());
-        request.setRawHeader("x-oss-security-token", m_c.securityToken.toUtf8());
+        // Sent even when empty: the text signed holds its line. (A null value would drop the header.)
+        const QByteArray token = m_c.securityToken.toUtf8();
+        request.setRawHeader("x-oss-security-token", token.isNull() ? QByteArray("") : token);
         request.setRawHeader("Date", date.toLatin1());
         if (!contentType.isEmpty())
             request.setRawHeader("Content-Type", contentType);
@@ -65,16 +67,17 @@ public:
         co_await reply.get();
 
         Answer answer;
+        const QStringList secrets = QStringList(m_c.secrets()) << signature;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         answer.status = status.toInt();
-        answer.body = maskSecrets(QString::fromUtf8(reply->isOpen() ? reply->readAll() : QByteArray()), m_c.secrets());
+        answer.body = reply->isOpen() ? reply->readAll() : QByteArray();
+        answer.text = storageAnswerText(answer.body, secrets);
         answer.etag = reply->rawHeader("ETag");
         if (!timeouts->expiredText().isEmpty())
             throw AppError(step + QStringLiteral(" 失败: ") + timeouts->expiredText());
         if (!status.isValid())
-            throw AppError(step + QStringLiteral(" 失败: ") + maskSecrets(reply->errorString(), m_c.secrets()));
-        if (answer.status >= 500)
-            throw AppError(QStringLiteral("%1 失败 (%2): %3").arg(step).arg(answer.status).arg(answer.body));
+            throw AppError(step + QStringLiteral(" 失败: ") + maskSecrets(reply->errorString(), secrets));
+        // A 5xx is an answer too: the step logs it and fails on every status but 200.
         co_return answer;
     }
 
@@ -85,7 +88,13 @@ private:
 
 QString failure(const QString &step, const Answer &answer)
 {
-    return QStringLiteral("%1 失败 (%2): %3").arg(step).arg(answer.status).arg(answer.body);
+    return step + QStringLiteral(" 失败 (") + QString::number(answer.status) + QStringLiteral("): ") + answer.text;
+}
+
+QString responseLine(const QString &step, const Answer &answer)
+{
+    return QStringLiteral("[VODUpload] ") + step + QStringLiteral(" response: ") + QString::number(answer.status)
+           + QLatin1Char(' ') + answer.text;
 }
 
 QByteArray completionBody(const QStringList &etags)
@@ -135,16 +144,16 @@ QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, 
     status(QStringLiteral("初始化分片上传..."));
     const QString initiate = QStringLiteral("InitiateMultipartUpload");
     const Answer started = co_await requests.send("POST", QStringLiteral("?uploads"), {}, {}, initiate);
-    logLine(QStringLiteral("[VODUpload] InitiateMultipartUpload response: %1 %2").arg(started.status).arg(started.body));
+    logLine(responseLine(initiate, started));
     if (started.status != 200)
         throw AppError(failure(initiate, started));
     static const QRegularExpression uploadIdPattern(QStringLiteral("<UploadId>(.*?)</UploadId>"),
                                                     QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch idMatch = uploadIdPattern.match(started.body);
+    const QRegularExpressionMatch idMatch = uploadIdPattern.match(QString::fromUtf8(started.body));
     if (!idMatch.hasMatch())
-        throw AppError(QStringLiteral("InitiateMultipartUpload 失败: ") + started.body);
+        throw AppError(QStringLiteral("InitiateMultipartUpload 失败: ") + started.text);
     const QString uploadId = idMatch.captured(1);
-    logLine(QStringLiteral("[VODUpload] uploadId=") + uploadId);
+    logLine(QStringLiteral("[VODUpload] uploadId=") + maskSecrets(uploadId, credentials.secrets()));
 
     const qint64 count = multipartPartCount(size);
     QStringList etags;
@@ -170,7 +179,8 @@ QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, 
             const QString etag = QString::fromUtf8(stored.etag).remove(QLatin1Char('"'));
             if (stored.etag.isEmpty())
                 throw AppError(step + QStringLiteral(" 失败: 无ETag"));
-            logLine(QStringLiteral("[VODUpload] part %1/%2 done, etag=%3").arg(n).arg(count).arg(etag));
+            logLine(QStringLiteral("[VODUpload] part %1/%2 done, etag=").arg(n).arg(count)
+                    + maskSecrets(etag, credentials.secrets()));
             etags.append(etag);
         }
     }
@@ -179,7 +189,7 @@ QCoro::Task<> multipartUpload(VideoUploadCredentials credentials, QString path, 
     const QString complete = QStringLiteral("CompleteMultipartUpload");
     const Answer done = co_await requests.send("POST", QStringLiteral("?uploadId=") + uploadId, "application/xml",
                                                completionBody(etags), complete);
-    logLine(QStringLiteral("[VODUpload] CompleteMultipartUpload response: %1 %2").arg(done.status).arg(done.body));
+    logLine(responseLine(complete, done));
     if (done.status != 200)
         throw AppError(failure(complete, done));
     logLine(QStringLiteral("[VODUpload] CompleteMultipartUpload 成功"));

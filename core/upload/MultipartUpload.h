@@ -15,7 +15,8 @@ class MultipartUploadClient {
 public:
     struct Answer {
         int status = 0;
-        QString body; // the body as plain text, secrets masked
+        QByteArray body; // as it came: never logged or shown
+        QString text;    // what of the body may be logged or shown
         QByteArray etag;
     };
 

@@ -29,6 +29,8 @@ QCoro::Task<QString> uploadVideo(SocketService &socket, QString path, UploadProg
 
     if (credentials.videoId.isEmpty())
         throw AppError(QStringLiteral("获取上传凭证失败: videoId为空"));
+    if (credentials.holdsControlCharacters())
+        throw AppError(QStringLiteral("创建上传凭证失败"));
     logLine(QStringLiteral("[VODUpload] videoId=") + credentials.videoId);
     logLine(QStringLiteral("[VODUpload] OSS Host: ") + credentials.bucket + QLatin1Char('.') + credentials.endpoint);
     if (credentials.endpoint.isEmpty() || credentials.bucket.isEmpty() || credentials.objectKey.isEmpty())

@@ -59,6 +59,15 @@ QString jsonValueText(const QJsonValue &value)
     }
 }
 
+bool VideoUploadCredentials::holdsControlCharacters() const
+{
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    for (const QString *text : {&videoId, &endpoint, &bucket, &objectKey, &accessKeyId, &accessKeySecret, &securityToken})
+        if (std::any_of(text->cbegin(), text->cend(), control))
+            return true;
+    return false;
+}
+
 VideoUploadCredentials VideoUploadCredentials::fromReply(const QJsonObject &reply)
 {
     const auto text = [](const QJsonObject &o, const char *key) { return jsonValueText(o.value(QLatin1String(key))); };

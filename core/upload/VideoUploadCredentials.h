@@ -29,7 +29,10 @@ struct VideoUploadCredentials {
     static VideoUploadCredentials fromReply(const QJsonObject &reply);
 
     // What must never appear in a log line or a shown text.
-    QStringList secrets() const { return {accessKeySecret, securityToken}; }
+    QStringList secrets() const { return {accessKeyId, accessKeySecret, securityToken}; }
+    // A control character in any value (a line break would start a header of
+    // its own in a request) makes the answer unusable.
+    bool holdsControlCharacters() const;
 };
 
 // Any JSON value as text: a text as it stands, a number without a needless

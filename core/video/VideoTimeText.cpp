@@ -1,6 +1,6 @@
 #include "core/video/VideoTimeText.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 QString videoTimeText(qint64 milliseconds)
 {
@@ -19,6 +19,7 @@ QString shortenedVideoUrl(const QString &url)
 
 QString loggableVideoUrl(const QString &url)
 {
-    const qsizetype cut = url.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    return cut < 0 ? url : url.left(cut);
+    // By character: a pattern finds nothing in text that is not valid UTF-16.
+    const auto cut = std::find_if(url.cbegin(), url.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
+    return url.left(cut - url.cbegin());
 }

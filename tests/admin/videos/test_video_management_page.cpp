@@ -529,8 +529,8 @@ private slots:
         QVERIFY(page()->card(0)->button(QStringLiteral("审核")));
     }
 
-    // A refused part shows its failure with the echoed token masked, and the
-    // upload can be started again.
+    // A refused part shows the storage's code and message only (its body
+    // echoes the token), and the upload can be started again.
     void aRefusedPartFailsAndCanBeRetried()
     {
         open();
@@ -543,9 +543,8 @@ private slots:
         QTest::mouseClick(dialog->uploadButton(), Qt::LeftButton);
         QVERIFY(program().toastShows(QStringLiteral("视频上传失败")));
         const QString failure = dialog->statusLabel()->text();
-        QVERIFY2(failure.startsWith(QStringLiteral("上传失败: UploadPart 2 失败 (403): ")), qPrintable(failure));
-        QVERIFY2(failure.contains(QStringLiteral("<SecurityToken>***</SecurityToken>")), qPrintable(failure));
-        QVERIFY(!failure.contains(QStringLiteral("CAIS")));
+        QCOMPARE(failure, QStringLiteral("上传失败: UploadPart 2 失败 (403): AccessDenied: The bucket you access does not "
+                                         "belong to you."));
         QVERIFY(!dialog->videoId());
         QVERIFY(dialog->uploadButton()->isEnabled() && dialog->cancelButton()->isEnabled());
         QVERIFY(!dialog->saveButton()->isEnabled());

@@ -140,10 +140,23 @@ private slots:
         QCOMPARE(shown.endsWith("..."), length > 80);
     }
 
+    void loggedAddressLosesItsQuery_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("logged");
+        const QString surrogate(QChar(0xD800));
+        QTest::newRow("query and fragment") << "https://v.example/a.mp4?auth_key=secret#t=3" << "https://v.example/a.mp4";
+        QTest::newRow("plain") << "https://v.example/a.mp4" << "https://v.example/a.mp4";
+        QTest::newRow("fragment first") << "https://v.example/a.mp4#t=3?auth_key=secret" << "https://v.example/a.mp4";
+        QTest::newRow("unpaired surrogate in the path")
+            << "https://v.example/a" + surrogate + ".mp4?auth_key=secret" << "https://v.example/a" + surrogate + ".mp4";
+        QTest::newRow("unpaired surrogate in the query")
+            << "https://v.example/a.mp4?auth_key=secret" + surrogate << "https://v.example/a.mp4";
+    }
     void loggedAddressLosesItsQuery()
     {
-        QCOMPARE(loggableVideoUrl("https://v.example/a.mp4?auth_key=secret#t=3"), QString("https://v.example/a.mp4"));
-        QCOMPARE(loggableVideoUrl("https://v.example/a.mp4"), QString("https://v.example/a.mp4"));
+        QFETCH(QString, url);
+        QTEST(loggableVideoUrl(url), "logged");
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 QByteArray randomBytes(qint64 size, quint32 seed)
@@ -20,6 +21,32 @@ QByteArray randomBytes(qint64 size, quint32 seed)
     for (char &c : out)
         c = char(random.bounded(256));
     return out;
+}
+
+// Each way a secret could be written out: as it stands, as bytes in hex
+// (either case, spaced or not), in base64, percent-encoded and JSON-escaped.
+QStringList formsOf(const QString &secret)
+{
+    const QByteArray bytes = secret.toUtf8();
+    QString json = secret;
+    json.replace(QLatin1Char('/'), QLatin1String("\\/")).replace(QLatin1Char('+'), QLatin1String("\\u002B"));
+    QStringList forms{secret, json, QString::fromLatin1(QUrl::toPercentEncoding(secret))};
+    for (const QByteArray &hex : {bytes.toHex(), bytes.toHex(' ')})
+        forms << QString::fromLatin1(hex) << QString::fromLatin1(hex.toUpper());
+    forms << QString::fromLatin1(bytes.toBase64())
+          << QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return forms;
+}
+
+// The first form of any of the secrets found in one of the texts, or empty.
+QString leakIn(const QStringList &texts, const QStringList &secrets)
+{
+    for (const QString &secret : secrets)
+        for (const QString &form : formsOf(secret))
+            for (const QString &text : texts)
+                if (text.contains(form))
+                    return form + QStringLiteral(" in: ") + text;
+    return {};
 }
 
 QCoro::Task<QByteArray> download(QString url, QByteArray range = {})
@@ -65,6 +92,29 @@ class TestObjectStorageUploads : public QObject {
         request.OrderedBody = OrderedJson().add(u"token", f->server->operators().issueToken(1));
         const Outcome<NetSocketMessage> r = outcomeOf(f->socket().sendRequest(request));
         QVERIFY(r.ok() && r.value->Success == true);
+    }
+
+    // "AdminCreateUploadVideo" answers a grant of the storage in the direct
+    // form, as the edit makes it; the grant as issued.
+    DevObjectStorage::Grant serveCredentials(const std::function<void(QHash<QString, QString> &)> &edit)
+    {
+        const DevObjectStorage::Grant g = storage().grantUpload("sv/v.mp4");
+        QHash<QString, QString> c{{"videoId", "vid-1"},
+                                  {"ossEndpoint", storage().endpoint()},
+                                  {"bucket", storage().bucket()},
+                                  {"objectKey", g.objectKey},
+                                  {"accessKeyId", g.accessKeyId},
+                                  {"accessKeySecret", g.accessKeySecret},
+                                  {"securityToken", g.securityToken}};
+        edit(c);
+        OrderedJson body;
+        for (const char *key : {"videoId", "ossEndpoint", "bucket", "objectKey", "accessKeyId", "accessKeySecret", "securityToken"})
+            if (c.contains(QString::fromLatin1(key)))
+                body.add(QString::fromLatin1(key), c.value(QString::fromLatin1(key)));
+        f->server->setHandler("AdminCreateUploadVideo", [body](DevConnection &c, const NetSocketMessage &m) {
+            c.reply(m, true, QJsonValue(body.toJsonText()));
+        });
+        return g;
     }
 
     PickedImage pickedFile(const QString &name, const QByteArray &bytes)
@@ -134,10 +184,141 @@ private slots:
         f->server->uploads().setWrongSecret(true);
         r = outcomeOf(uploadImageByPolicy(f->socket(), pickedFile("b.png", "y")));
         QVERIFY(r.error);
-        QVERIFY2(r.error->startsWith("OSS上传失败: <?xml"), qPrintable(*r.error));
-        QVERIFY(r.error->contains("SignatureDoesNotMatch"));
-        QVERIFY(r.error->contains("<Policy>***</Policy><SignatureProvided>***</SignatureProvided>"));
+        QVERIFY2(r.error->startsWith("OSS上传失败: SignatureDoesNotMatch: "), qPrintable(*r.error));
+        QVERIFY(!r.error->contains("<"));
         QCOMPARE(storage().keys().size(), stored);
+    }
+
+    // Every storage answer as the upload it ends: only a stored object counts
+    // as one, and no credential reaches the log or the failure text.
+    void storageAnswersEndTheUpload_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error"); // empty: stored
+        QTest::addColumn<bool>("exact");    // else the error's start
+        const QString mismatch = QStringLiteral("SignatureDoesNotMatch: The request signature we calculated does not "
+                                                "match the signature you provided. Check your key and signing method.");
+        QTest::newRow("picture 200") << false << "" << "" << true;
+        QTest::newRow("picture 201") << false << "status 201" << "OSS上传失败: HTTP 201" << true;
+        QTest::newRow("picture 204") << false << "status 204" << "OSS上传失败: HTTP 204" << true;
+        QTest::newRow("picture 302 to a page answering 200") << false << "redirect" << "OSS上传失败: HTTP 302" << true;
+        QTest::newRow("picture 403 mismatch") << false << "mismatch" << "OSS上传失败: " + mismatch << true;
+        QTest::newRow("picture 403 reason only")
+            << false << "bare mismatch" << "OSS上传失败: Error transferring %HOST% - server replied: Forbidden (signature ***)"
+            << true;
+        QTest::newRow("video 200") << true << "" << "" << true;
+        QTest::newRow("video 302 to a page answering 200")
+            << true << "redirect" << "InitiateMultipartUpload 失败 (302): " << true;
+        QTest::newRow("video 403 mismatch") << true << "mismatch" << "InitiateMultipartUpload 失败 (403): " + mismatch << true;
+        QTest::newRow("video 500 at initiate")
+            << true << "initiate 500"
+            << "InitiateMultipartUpload 失败 (500): InternalError: We encountered an internal error. Please try again." << true;
+        QTest::newRow("video 200 without upload id")
+            << true << "no upload id" << "InitiateMultipartUpload 失败: <?xml" << false;
+        QTest::newRow("video part ETag is the token")
+            << true << "token etag"
+            << "CompleteMultipartUpload 失败 (400): InvalidPart: One or more of the specified parts could not be found "
+               "or the specified entity tag might not have matched the part's entity tag." << true;
+    }
+    void storageAnswersEndTheUpload()
+    {
+        QFETCH(bool, video);
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        QFETCH(bool, exact);
+        if (video)
+            loginOperator();
+        else
+            loginUser();
+        if (fault.startsWith("status "))
+            storage().setFormStatus(fault.mid(7).toInt());
+        storage().setUploadRedirect(fault == "redirect");
+        f->server->uploads().setWrongSecret(fault.contains("mismatch"));
+        storage().setReasonEchoesSignature(fault.contains("mismatch"));
+        storage().setBodilessRefusals(fault == "bare mismatch");
+        storage().setInitiateFailure(fault == "initiate 500");
+        storage().setInitiateWithoutUploadId(fault == "no upload id");
+        storage().setEtagEchoesToken(fault == "token etag");
+
+        LogCapture log;
+        const Outcome<QString> r =
+            video ? outcomeOf(uploadVideo(f->socket(), writeFile("v.mp4", "video"), [](double) {}, [](const QString &) {}, "t"))
+                  : outcomeOf(uploadImageByPolicy(f->socket(), pickedFile("a.png", "x")));
+        error.replace("%HOST%", storage().url());
+        const QString failure = r.error.value_or(QString());
+        if (exact)
+            QCOMPARE(failure, error);
+        else
+            QVERIFY2(failure.startsWith(error), qPrintable(failure));
+        if (video) {
+            QCOMPARE(log.count("[VODUpload] InitiateMultipartUpload response: "), 1);
+            QCOMPARE(log.count("[VODUpload] CompleteMultipartUpload 成功"), error.isEmpty() ? 1 : 0);
+            if (fault == "token etag")
+                QCOMPARE(log.linesStartingWith("[VODUpload] part "), QStringList{"[VODUpload] part 1/1 done, etag=***"});
+        } else {
+            QCOMPARE(log.count("[oss_upload] 上传成功: "), error.isEmpty() ? 1 : 0);
+            // Another success status does store the picture; a redirect or a refusal stores nothing.
+            const bool stored = error.isEmpty() || fault.startsWith("status ");
+            QCOMPARE(storage().keys().filter(QRegularExpression("^upload/")).size(), stored ? 1 : 0);
+        }
+        QVERIFY(storage().requests().filter(QRegularExpression("^GET ")).isEmpty()); // no redirect followed
+        const QString leak = leakIn(log.lines() << failure, storage().secretsSeen());
+        QVERIFY2(leak.isEmpty(), qPrintable(leak));
+    }
+
+    // The security-token header goes out as the text signed holds it, empty
+    // when the credentials have none.
+    void securityTokenHeaderIsWhatWasSigned_data()
+    {
+        QTest::addColumn<QString>("token"); // "absent": no such key in the answer
+        QTest::newRow("with a token") << "granted";
+        QTest::newRow("an empty token") << "";
+        QTest::newRow("no token in the answer") << "absent";
+    }
+    void securityTokenHeaderIsWhatWasSigned()
+    {
+        QFETCH(QString, token);
+        loginOperator();
+        storage().setTokenlessGrants(token != "granted");
+        const DevObjectStorage::Grant g = serveCredentials([&](QHash<QString, QString> &c) {
+            if (token == "absent")
+                c.remove("securityToken");
+        });
+        const Outcome<QString> r = outcomeOf(
+            uploadVideo(f->socket(), writeFile("v.mp4", randomBytes(1048577, 3)), [](double) {}, [](const QString &) {}, "t"));
+        QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+        const auto heads = storage().requestHeaders();
+        QCOMPARE(heads.size(), 4);
+        for (const auto &head : heads) {
+            QVERIFY(head.contains("x-oss-security-token"));
+            QCOMPARE(head.value("x-oss-security-token"), g.securityToken.toUtf8());
+        }
+    }
+
+    // Credentials that hold control characters are a bad answer: no request
+    // carries them, and no header of their making.
+    void credentialsWithControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("token with CR/LF") << "securityToken" << "tok\r\nX-Injected: yes";
+        QTest::newRow("key id with LF") << "accessKeyId" << "STS.x\nX-Injected: yes";
+        QTest::newRow("secret with NUL") << "accessKeySecret" << QString("se") + QChar(0) + "cret";
+        QTest::newRow("bucket with CR") << "bucket" << "lumeron-dev\rX-Injected: yes";
+    }
+    void credentialsWithControlCharactersAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        loginOperator();
+        serveCredentials([&](QHash<QString, QString> &c) { c[field] = value; });
+        LogCapture log;
+        const Outcome<QString> r =
+            outcomeOf(uploadVideo(f->socket(), writeFile("v.mp4", "video"), [](double) {}, [](const QString &) {}, "t"));
+        QCOMPARE(r.error.value_or(QString()), QString("创建上传凭证失败"));
+        QVERIFY(storage().requests().isEmpty());
+        QVERIFY(!log.contains("X-Injected"));
     }
 
     void unusablePoliciesFailBeforeAnyUpload_data()
@@ -247,14 +428,13 @@ private slots:
         const Outcome<QString> r =
             outcomeOf(uploadVideo(f->socket(), writeFile("v.mp4", "video"), [](double) {}, [](const QString &) {}, "t"));
         QVERIFY(r.error);
-        QVERIFY2(r.error->startsWith("InitiateMultipartUpload 失败 (403): "), qPrintable(*r.error));
-        QVERIFY(r.error->contains("SignatureDoesNotMatch"));
-        QVERIFY(r.error->contains("x-oss-security-token:***"));
+        QVERIFY2(r.error->startsWith("InitiateMultipartUpload 失败 (403): SignatureDoesNotMatch: "), qPrintable(*r.error));
         QVERIFY(!r.error->contains("CAIS"));
         QCOMPARE(storage().requests().size(), 1);
         const QStringList response = log.linesStartingWith("[VODUpload] InitiateMultipartUpload response: 403 ");
         QCOMPARE(response.size(), 1);
-        QVERIFY(response.first().contains("x-oss-security-token:***"));
+        QVERIFY(response.first().contains("SignatureDoesNotMatch: "));
+        QVERIFY(!response.first().contains("StringToSign"));
     }
 
     void videoFailuresBeforeStorage_data()

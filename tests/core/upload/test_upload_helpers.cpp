@@ -136,6 +136,33 @@ private slots:
                  QString("token=***, again ***; *** and key ***"));
     }
 
+    void masksEveryFormOfASecret_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        const QString s = "a+b/c=d";
+        QTest::newRow("as it stands") << s << "x a+b/c=d y" << "x *** y";
+        QTest::newRow("JSON-escaped") << s << "\"a\\u002Bb\\/c=d\"" << "\"***\"";
+        QTest::newRow("JSON-escaped, lower-case") << s << "a\\u002bb\\u002fc\\u003dd" << "***";
+        QTest::newRow("percent-encoded") << s << "t=a%2Bb%2Fc%3Dd&u=1" << "t=***&u=1";
+        QTest::newRow("percent-encoded, lower-case") << s << "a%2bb%2fc%3dd" << "***";
+        QTest::newRow("a mix") << s << "a%2Bb\\/c=d" << "***";
+        QTest::newRow("hex") << s << "<B>612b622f633d64</B>" << "<B>***</B>";
+        QTest::newRow("hex, upper-case and spaced") << s << "0A 61 2B 62 2F 63 3D 64 0A" << "0A *** 0A";
+        QTest::newRow("base64") << s << "YStiL2M9ZA== and YStiL2M9ZA" << "*** and ***";
+        QTest::newRow("other text stays") << s << "a+b/c=e a%2Bb" << "a+b/c=e a%2Bb";
+        QTest::newRow("beside a stray surrogate") << s << QString(QChar(0xD800)) + "a+b/c=d" << QString(QChar(0xD800)) + "***";
+        QTest::newRow("not ASCII, percent-encoded") << "密钥+1" << "k=%E5%AF%86%E9%92%A5%2B1" << "k=***";
+        QTest::newRow("not ASCII, JSON-escaped") << "密钥+1" << "\\u5bc6\\u94a5\\u002B1" << "***";
+    }
+    void masksEveryFormOfASecret()
+    {
+        QFETCH(QString, secret);
+        QFETCH(QString, text);
+        QTEST(maskSecrets(text, {secret}), "masked");
+    }
+
     void storageRedirectIsLoopbackOnly_data()
     {
         QTest::addColumn<QString>("value");

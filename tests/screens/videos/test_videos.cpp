@@ -226,6 +226,22 @@ private slots:
         QVERIFY(page->playerId() && *page->playerId() != *first);
     }
 
+    // An address the server sent with a stray half of a surrogate pair still
+    // reaches the log without its signed query.
+    void aSignedAddressIsNeverLoggedWhole()
+    {
+        LogCapture log;
+        const QString url = m_app->server().storage().objectUrl("seed/none.avi") + QChar(0xD800)
+                            + "?auth_key=1700000000-0-0-0123456789abcdef";
+        openVideoPlayer(router(), url, QStringLiteral("签名"));
+        VideoPlayerScreen *page = player();
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->hasError(); }, 15000));
+        QVERIFY(log.count("[VideoPlayer] videoUrl = ") == 1);
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains("auth_key") && !line.contains("0123456789abcdef"), qPrintable(line));
+    }
+
     void anAddressThatIsNoWebAddressPlaysNothing()
     {
         openVideoPlayer(router(), QStringLiteral("file:///tmp/clip.avi"), QStringLiteral("本地"));
