@@ -295,7 +295,7 @@ QCoro::Task<> AdminHomeScreen::confirmLogout()
     if (!self || !confirmed || !m_session)
         co_return;
     m_session->signOut();
-    AppContext::instance().get<Router>().go(loginPath);
+    AppContext::instance().get<Router>().resetTo(loginPath);
 }
 
 void AdminHomeScreen::onSessionLost()
@@ -325,15 +325,18 @@ void AdminHomeScreen::afterFrame()
     const bool login = std::exchange(m_loginPending, false);
     if (!isMounted())
         return;
-    if (dialog)
-        showExpiryDialog();
+    // The session's end closes the modules' dialogs, so the move comes first
+    // and the expiry dialog then stands alone over the login screen.
+    QWidget *host = window();
     if (login)
-        AppContext::instance().get<Router>().go(loginPath);
+        AppContext::instance().get<Router>().resetTo(loginPath);
+    if (dialog)
+        showExpiryDialog(host);
 }
 
-void AdminHomeScreen::showExpiryDialog()
+void AdminHomeScreen::showExpiryDialog(QWidget *context)
 {
-    auto *dialog = new OverlayDialog(this, QStringLiteral("登录已过期"),
+    auto *dialog = new OverlayDialog(context, QStringLiteral("登录已过期"),
                                      QStringLiteral("管理员凭证已超过有效期（3天），请重新登录。"), false);
     dialog->setObjectName(QStringLiteral("adminExpiryDialog"));
     QPointer<OperatorSession> session = m_session;
@@ -342,7 +345,7 @@ void AdminHomeScreen::showExpiryDialog()
         if (session)
             session->signOut();
         if (router)
-            router->go(loginPath);
+            router->resetTo(loginPath);
     });
     dialog->open();
 }

@@ -67,7 +67,7 @@ private:
     void showPage();
     void scheduleAfterFrame();
     void afterFrame();
-    void showExpiryDialog();
+    void showExpiryDialog(QWidget *context);
     bool isMounted() const;
 
     QPointer<OperatorSession> m_session;
