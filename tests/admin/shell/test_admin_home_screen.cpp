@@ -16,12 +16,16 @@
 #include "admin/videos/VideoManagementPage.h"
 #include "admin/videos/VideoUploadDialog.h"
 #include "core/base/Spawn.h"
+#include "core/storage/PlatformChannels.h"
+#include "host/WindowManagerPlugin.h"
 #include "devserver/DevCaptcha.h"
 #include "tests/admin/AdminProgram.h"
 #include "tests/support/Screenshots.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QWindow>
 #include <QToolButton>
 
 // The back-office shell as an operator uses it, against the devserver.
@@ -402,6 +406,30 @@ private slots:
         QTest::qWait(20);
         QVERIFY(program().admin().isSignedIn());
         QVERIFY(shell() && shell()->showsFrame());
+    }
+
+    // The title the window system gets, through the host's window plug-in: on
+    // X11 Qt hands over the window's title followed by " — " and the display
+    // name when the program set one and the title does not end with it (an
+    // unset display name reads as the application name).
+    void windowTitleIsTheAreasExactly()
+    {
+        PlatformChannels::instance().registerChannel(channels::windowManager,
+                                                     WindowManagerPlugin::handler(program().window.get()));
+        const auto unregister = qScopeGuard([] { PlatformChannels::instance().unregisterChannel(channels::windowManager); });
+        const auto titleOnX11 = [&] {
+            const QString title = program().window->windowHandle()->title();
+            const QString display = QGuiApplication::applicationDisplayName();
+            const bool displayNameSet = display != QCoreApplication::applicationName();
+            return displayNameSet && !title.endsWith(display) ? title + QStringLiteral(" — ") + display : title;
+        };
+        openShellAs(QStringLiteral("admin"), 800);
+        QVERIFY(waitUntil([&] { return program().window->windowTitle() == QStringLiteral("Lumeron后台管理"); }));
+        QCOMPARE(titleOnX11(), QStringLiteral("Lumeron后台管理"));
+        program().router().go(QStringLiteral("/"));
+        QCOMPARE(program().path(), QStringLiteral("/login"));
+        QVERIFY(waitUntil([&] { return program().window->windowTitle() == QStringLiteral("Lumeron"); }));
+        QCOMPARE(titleOnX11(), QStringLiteral("Lumeron"));
     }
 
     // A shell made while another is still there keeps the hook when the older one goes.
