@@ -11,6 +11,7 @@
 #include "core/ui/AppBarButton.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
@@ -131,7 +132,9 @@ QWidget *AdminHomeScreen::buildAppBar()
     row->addWidget(m_drawerButton);
     row->addSpacing(8);
 
-    m_title = plainLabel(QString(), Theme::font(Theme::TextRole::titleLarge), Theme::onAccent, bar);
+    // One line, cut with an ellipsis: a long operator name must not hold the window wide.
+    m_title = new LineLimitedLabel(1, bar);
+    Theme::applyText(m_title, Theme::font(Theme::TextRole::titleLarge), Theme::onAccent);
     m_title->setObjectName(QStringLiteral("adminTitle"));
     row->addWidget(m_title, 1);
 
@@ -197,7 +200,7 @@ void AdminHomeScreen::rebuild()
 
 void AdminHomeScreen::showFrame()
 {
-    m_title->setText(QStringLiteral("后台管理 — ") + m_session->operatorInfo()->account);
+    m_title->setFullText(QStringLiteral("后台管理 — ") + m_session->operatorInfo()->account);
     m_sideMenu->setModules(m_modules, m_selected);
     showPage();
     applyLayout();

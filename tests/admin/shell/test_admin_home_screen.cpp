@@ -17,6 +17,7 @@
 #include "admin/videos/VideoUploadDialog.h"
 #include "core/base/Spawn.h"
 #include "core/storage/PlatformChannels.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "host/WindowManagerPlugin.h"
 #include "devserver/DevCaptcha.h"
 #include "tests/admin/AdminProgram.h"
@@ -203,6 +204,31 @@ private slots:
         QVERIFY(shell()->sideMenu()->isVisible());
         QVERIFY(!shell()->drawerButton()->isVisible());
         QCOMPARE(shell()->modulePage(), page.data());
+    }
+
+    // A long operator name is cut short in the title: the window still
+    // shrinks to 480 px and takes the narrow layout.
+    void longOperatorNameLetsTheWindowShrink()
+    {
+        const QString account = QStringLiteral("operator.on.duty.for.the.eastern.regions"); // 40 characters
+        QCOMPARE(account.size(), 40);
+        program().server->operators().add({4, account, QStringLiteral("duty123"), QStringLiteral("1,3")});
+        QVERIFY(outcomeOf(program().admin().login(account, QStringLiteral("duty123"), devCaptchaAnswer)).ok());
+        program().router().go(QStringLiteral("/admin"));
+        QVERIFY(shell() && shell()->showsFrame());
+        program().window->resize(480, 800);
+        QVERIFY(waitUntil([&] { return shell()->width() == 480; }));
+        QCOMPARE(program().window->width(), 480);
+        QVERIFY(shell()->isNarrow());
+        QVERIFY(shell()->drawerButton()->isVisible());
+        LineLimitedLabel *title = shell()->title();
+        QCOMPARE(title->fullText(), QStringLiteral("后台管理 — ") + account);
+        QVERIFY(title->text().endsWith(QStringLiteral("…")));
+        QVERIFY(title->text().startsWith(QStringLiteral("后台管理 — oper")));
+        const QRect onBar(title->mapTo(shell(), QPoint()), title->size());
+        QVERIFY(onBar.right() < shell()->moduleMenuButton()->mapTo(shell(), QPoint()).x());
+        QVERIFY(waitUntil([&] { return shell()->modulePage()->mapTo(shell(), QPoint()).x() == 0; }));
+        QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_shell_long_name")).isEmpty());
     }
 
     void noPermissionPageKeepsTheLogout()
