@@ -185,29 +185,30 @@ void QuestionAdminPage::openUserEditorFor(int index)
 QCoro::Task<> QuestionAdminPage::lookUpUser(qint64 personId, QString phone)
 {
     QPointer<QuestionAdminPage> self(this);
-    std::optional<QJsonObject> user;
+    // The lookup and the editor's opening fail alike: both mean the operator gets no editor.
     try {
         QCoro::Task<AdminListPage> asked = adminPersonList(socket(), 1, phone, QString());
         const AdminListPage page = co_await std::move(asked);
         // Only the asker's own row: a phone filter matches parts of numbers,
         // and without a phone the list holds everyone.
+        std::optional<QJsonObject> user;
         for (const QJsonObject &row : page.list)
             if (toIntLoose(row.value(QLatin1String("personId"))) == personId) {
                 user = row;
                 break;
             }
+        if (!self)
+            co_return;
+        if (!user) {
+            showLongToast(this, QStringLiteral("未找到用户信息"));
+            co_return;
+        }
+        QCoro::Task<> editor = openUserEditor(this, *user);
+        co_await std::move(editor);
     } catch (const std::exception &e) {
         logLine(QStringLiteral("[admin_msg] user lookup failed: ") + errorText(e));
         showLongToast(self, QStringLiteral("获取用户信息失败"));
-        co_return;
     }
-    if (!self)
-        co_return;
-    if (!user) {
-        showLongToast(this, QStringLiteral("未找到用户信息"));
-        co_return;
-    }
-    spawn(openUserEditor(this, *user), QStringLiteral("[admin_msg] user editor: "));
 }
 
 void QuestionAdminPage::openReplyDialog(int index)

@@ -18,8 +18,11 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -40,7 +43,8 @@ protected:
 };
 
 // The account or the phone: a click copies, a double click opens the editor.
-// Both are taken here, so the header under them does not toggle.
+// Both are taken here, so the header under them does not toggle. The copy
+// waits out the double-click interval, so that a double click copies nothing.
 class CopyLink : public QLabel {
 public:
     std::function<void()> onClick;
@@ -56,6 +60,11 @@ public:
         underline.setAlphaF(0.4);
         setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(Theme::accent.name()));
         m_underline = underline;
+        m_copy.setSingleShot(true);
+        connect(&m_copy, &QTimer::timeout, this, [this] {
+            if (onClick)
+                guarded(QStringLiteral("[admin_msg] copy: "), onClick);
+        });
     }
 
 protected:
@@ -66,12 +75,13 @@ protected:
         // The release that ends a double click is no second copy.
         if (std::exchange(m_afterDoubleClick, false))
             return;
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
-            guarded(QStringLiteral("[admin_msg] copy: "), onClick);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_copy.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         event->accept();
+        m_copy.stop();
         m_afterDoubleClick = true;
         if (event->button() == Qt::LeftButton && onDoubleClick)
             guarded(QStringLiteral("[admin_msg] open editor: "), onDoubleClick);
@@ -90,6 +100,7 @@ protected:
 
 private:
     QColor m_underline;
+    QTimer m_copy;
     bool m_afterDoubleClick = false;
 };
 
@@ -241,18 +252,37 @@ void QuestionCard::setExpanded(bool expanded)
     m_turn->setStartValue(m_turn->currentValue().isValid() ? m_turn->currentValue().toDouble() : (expanded ? 0.0 : 90.0));
     m_turn->setEndValue(expanded ? 90.0 : 0.0);
     m_turn->start();
-    m_body->setVisible(expanded);
-    if (expanded) {
-        // Fades in; the effect goes once it is fully shown, so that it costs nothing later.
-        auto *fade = new QGraphicsOpacityEffect(m_body);
-        m_body->setGraphicsEffect(fade);
-        auto *animation = new QPropertyAnimation(fade, "opacity", fade);
-        animation->setDuration(animationMs);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        connect(animation, &QPropertyAnimation::finished, m_body, [body = m_body] { body->setGraphicsEffect(nullptr); });
-        animation->start();
+    fadeBody(expanded);
+}
+
+void QuestionCard::fadeBody(bool in)
+{
+    // Opening and closing fade alike; a turn midway goes on from the opacity reached.
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_body->graphicsEffect());
+    const qreal from = effect ? effect->opacity() : (in ? 0.0 : 1.0);
+    const qreal to = in ? 1.0 : 0.0;
+    if (m_fade) {
+        m_fade->disconnect(this);
+        m_fade->stop();
     }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(m_body);
+        effect->setOpacity(from);
+        m_body->setGraphicsEffect(effect);
+    }
+    m_body->setVisible(true);
+    auto *animation = new QPropertyAnimation(effect, "opacity", this);
+    animation->setDuration(std::max(1, int(std::lround(animationMs * std::abs(to - from)))));
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    // The effect goes once the fade is over, so that it costs nothing later.
+    connect(animation, &QPropertyAnimation::finished, this, [this, in] {
+        m_body->setGraphicsEffect(nullptr);
+        if (!in)
+            m_body->hide();
+    });
+    m_fade = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void QuestionCard::copyText(const QString &text)

@@ -4,12 +4,14 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class LineLimitedLabel;
 class QLabel;
 class QPushButton;
 class QuestionBubble;
+class QPropertyAnimation;
 class QVariantAnimation;
 class TintedBadge;
 
@@ -53,6 +55,7 @@ signals:
 private:
     QWidget *buildHeader();
     QWidget *buildBody();
+    void fadeBody(bool in);
 
     QuestionEntry m_entry;
     bool m_expanded = false;
@@ -64,6 +67,7 @@ private:
     QLabel *m_date = nullptr;
     QLabel *m_arrow = nullptr;
     QVariantAnimation *m_turn = nullptr;
+    QPointer<QPropertyAnimation> m_fade;
     QWidget *m_body = nullptr;
     QList<QuestionBubble *> m_bubbles;
     QPushButton *m_reply = nullptr;

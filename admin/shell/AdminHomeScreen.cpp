@@ -11,6 +11,7 @@
 #include "core/ui/AppBarButton.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/ProgressSpinner.h"
@@ -131,7 +132,9 @@ QWidget *AdminHomeScreen::buildAppBar()
     row->addWidget(m_drawerButton);
     row->addSpacing(8);
 
-    m_title = plainLabel(QString(), Theme::font(Theme::TextRole::titleLarge), Theme::onAccent, bar);
+    // One line, cut with an ellipsis: a long operator name must not hold the window wide.
+    m_title = new LineLimitedLabel(1, bar);
+    Theme::applyText(m_title, Theme::font(Theme::TextRole::titleLarge), Theme::onAccent);
     m_title->setObjectName(QStringLiteral("adminTitle"));
     row->addWidget(m_title, 1);
 
@@ -197,7 +200,7 @@ void AdminHomeScreen::rebuild()
 
 void AdminHomeScreen::showFrame()
 {
-    m_title->setText(QStringLiteral("后台管理 — ") + m_session->operatorInfo()->account);
+    m_title->setFullText(QStringLiteral("后台管理 — ") + m_session->operatorInfo()->account);
     m_sideMenu->setModules(m_modules, m_selected);
     showPage();
     applyLayout();
@@ -295,7 +298,7 @@ QCoro::Task<> AdminHomeScreen::confirmLogout()
     if (!self || !confirmed || !m_session)
         co_return;
     m_session->signOut();
-    AppContext::instance().get<Router>().go(loginPath);
+    AppContext::instance().get<Router>().resetTo(loginPath);
 }
 
 void AdminHomeScreen::onSessionLost()
@@ -325,15 +328,18 @@ void AdminHomeScreen::afterFrame()
     const bool login = std::exchange(m_loginPending, false);
     if (!isMounted())
         return;
-    if (dialog)
-        showExpiryDialog();
+    // The session's end closes the modules' dialogs, so the move comes first
+    // and the expiry dialog then stands alone over the login screen.
+    QWidget *host = window();
     if (login)
-        AppContext::instance().get<Router>().go(loginPath);
+        AppContext::instance().get<Router>().resetTo(loginPath);
+    if (dialog)
+        showExpiryDialog(host);
 }
 
-void AdminHomeScreen::showExpiryDialog()
+void AdminHomeScreen::showExpiryDialog(QWidget *context)
 {
-    auto *dialog = new OverlayDialog(this, QStringLiteral("登录已过期"),
+    auto *dialog = new OverlayDialog(context, QStringLiteral("登录已过期"),
                                      QStringLiteral("管理员凭证已超过有效期（3天），请重新登录。"), false);
     dialog->setObjectName(QStringLiteral("adminExpiryDialog"));
     QPointer<OperatorSession> session = m_session;
@@ -342,7 +348,7 @@ void AdminHomeScreen::showExpiryDialog()
         if (session)
             session->signOut();
         if (router)
-            router->go(loginPath);
+            router->resetTo(loginPath);
     });
     dialog->open();
 }

@@ -8,6 +8,7 @@
 
 class AdminDrawer;
 class AdminSideMenu;
+class LineLimitedLabel;
 class OperatorSession;
 class QLabel;
 class QMenu;
@@ -40,7 +41,7 @@ public:
     bool showsFrame() const;
     bool showsNoPermission() const;
 
-    QLabel *title() const { return m_title; }
+    LineLimitedLabel *title() const { return m_title; }
     QToolButton *drawerButton() const { return m_drawerButton; }
     QToolButton *moduleMenuButton() const { return m_moduleMenuButton; }
     QToolButton *logoutButton() const { return m_logoutButton; }
@@ -67,7 +68,7 @@ private:
     void showPage();
     void scheduleAfterFrame();
     void afterFrame();
-    void showExpiryDialog();
+    void showExpiryDialog(QWidget *context);
     bool isMounted() const;
 
     QPointer<OperatorSession> m_session;
@@ -82,7 +83,7 @@ private:
     QStackedWidget *m_states = nullptr;
     QWidget *m_waiting = nullptr;
     QWidget *m_frame = nullptr;
-    QLabel *m_title = nullptr;
+    LineLimitedLabel *m_title = nullptr;
     QToolButton *m_drawerButton = nullptr;
     QToolButton *m_moduleMenuButton = nullptr;
     QToolButton *m_logoutButton = nullptr;

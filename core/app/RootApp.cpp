@@ -39,7 +39,9 @@ RootApp *runRootApp(QMainWindow *window)
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app)
         Theme::apply(*app);
-    QGuiApplication::setApplicationDisplayName(RootApp::title());
+    // No application display name: Qt on X11 would append it to every title
+    // that does not end with it, and the titles must reach the window system
+    // exactly. The product name is the application name the host sets.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     DragScrolling::install();
 

@@ -15,8 +15,6 @@ class RootApp : public QWidget {
 public:
     explicit RootApp(QWidget *parent = nullptr);
 
-    static QString title() { return QStringLiteral("Lumeron"); }
-
     QStackedWidget *pages() const { return m_pages; }
     // The top page: the context of the root dialogs; null when there is none.
     QWidget *currentPage() const;

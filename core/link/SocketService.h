@@ -96,8 +96,8 @@ public:
     // Re-establishes the session with the stored token; concurrent callers share one attempt.
     QCoro::Task<bool> autoReLogin();
     QCoro::Task<bool> reLogin(QString token);
-    // Confirms the stored operator session. Only a refusal of the token still
-    // stored forgets it and calls onAdminSessionLost; other failures only log.
+    // Confirms the stored operator session. Any failure (a refusal, a time-out,
+    // a lost link) of the token still stored forgets it and calls onAdminSessionLost.
     QCoro::Task<> adminReLogin();
     // Subscribes the codes held back since the last re-login.
     QCoro::Task<> restoreSubscriptions();

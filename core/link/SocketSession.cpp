@@ -209,16 +209,13 @@ QCoro::Task<> SocketService::adminReLogin()
     logLine(QStringLiteral("[socket] _autoAdminReLogin: 恢复管理员会话..."));
     QPointer<SocketService> self(this);
     QString failure;
-    bool refused = false;
     try {
         if (!m_connected)
             throw AppError(QStringLiteral("未连接"));
         const QString body = OrderedJson().add(u"token", token).toJsonText();
         const NetSocketMessage reply = co_await sendRequest(envelope(QStringLiteral("AdminReLogin"), std::nullopt, body));
-        if (reply.Success == false) {
-            refused = true;
+        if (reply.Success == false)
             throw replyRefusal(reply, QStringLiteral("重登失败"));
-        }
     } catch (const std::exception &e) {
         failure = errorText(e);
     }
@@ -229,11 +226,12 @@ QCoro::Task<> SocketService::adminReLogin()
         co_return;
     }
     logLine(QStringLiteral("[socket] _autoAdminReLogin: ❌ 管理员重登失败: ") + failure);
-    // Only the server's refusal ends the session: a lost link or a time-out says
-    // nothing about the token, which the next reconnect tries again. A sign-in
-    // made meanwhile holds a new token that this refusal is not about.
+    // Any failure ends the session, a time-out or a lost link too: the server
+    // has not bound the operator, so every module request would be refused
+    // until the operator signs in again. A sign-in made meanwhile holds a new
+    // token that this failure is not about.
     const QString now = storedOperatorToken();
-    if (!refused || (!now.isEmpty() && now != token))
+    if (!now.isEmpty() && now != token)
         co_return;
     spawn(m_context.get<StorageService>().remove(QStringLiteral("admin_info")), std::function<void(const QString &)>());
     if (onAdminSessionLost)

@@ -1,6 +1,7 @@
 #include "admin/login/AdminLoginScreen.h"
 #include "admin/shell/AdminHomeScreen.h"
 #include "core/ui/CaptchaBox.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "devserver/DevCaptcha.h"
 #include "tests/admin/AdminProgram.h"

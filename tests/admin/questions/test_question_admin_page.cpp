@@ -18,12 +18,14 @@
 #include "tests/support/Screenshots.h"
 
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QToolButton>
 
 // The question cards as an operator uses them, against the devserver.
@@ -73,6 +75,12 @@ class TestQuestionAdminPage : public QObject {
         return -1;
     }
     QuestionCard *card(int i) { return page()->cards().value(i); }
+    // Through the window system, as a mouse does it: press, release, press, release.
+    void doubleClickOnScreen(QWidget *target)
+    {
+        QWidget *window = program().window.get();
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+    }
     void clickHeader(int i)
     {
         QWidget *header = card(i)->header();
@@ -234,6 +242,46 @@ private slots:
         QCOMPARE(lastBody("AdminQuestionsList"), QStringLiteral(R"({"page":2,"pageSize":20,"searchValue":"1370000"})"));
     }
 
+    // A card fades in when it opens and fades out when it closes, by the
+    // header or by opening another.
+    void cardsFadeInAndOut()
+    {
+        open();
+        const auto opacity = [](QuestionCard *c) -> std::optional<qreal> {
+            auto *fade = qobject_cast<QGraphicsOpacityEffect *>(c->body()->graphicsEffect());
+            return fade ? std::optional<qreal>(fade->opacity()) : std::nullopt;
+        };
+        const auto fading = [&](QuestionCard *c) {
+            return waitUntil([&] {
+                const std::optional<qreal> o = opacity(c);
+                return c->body()->isVisible() && o && *o > 0.0 && *o < 1.0;
+            });
+        };
+        clickHeader(0);
+        QVERIFY(fading(card(0)));
+        QVERIFY(waitUntil([&] { return !opacity(card(0)); }));
+        QVERIFY(card(0)->body()->isVisible());
+
+        clickHeader(0);
+        QCOMPARE(page()->expandedIndex(), std::nullopt);
+        QVERIFY(fading(card(0)));
+        QVERIFY(waitUntil([&] { return !card(0)->body()->isVisible(); }));
+
+        clickHeader(0);
+        QVERIFY(waitUntil([&] { return !opacity(card(0)); }));
+        clickHeader(1);
+        QVERIFY(fading(card(0)));
+        QVERIFY(fading(card(1)));
+        QVERIFY(waitUntil([&] { return !card(0)->body()->isVisible() && !opacity(card(1)); }));
+        QVERIFY(card(1)->body()->isVisible());
+        // Reopened before the fade ends: it stays open.
+        clickHeader(1);
+        clickHeader(1);
+        QTest::qWait(QuestionCard::animationMs + 50);
+        QVERIFY(card(1)->body()->isVisible());
+        QVERIFY(!opacity(card(1)) || *opacity(card(1)) == 1.0);
+    }
+
     // The operator's messages on the left after "管", the user's on the right.
     void bubblesTakeTheirSides()
     {
@@ -383,12 +431,12 @@ private slots:
         open();
         const int i = cardWhere([](const QuestionEntry &e) { return !e.account.isEmpty() && !e.phone.isEmpty(); });
         QTest::mouseClick(card(i)->accountLabel(), Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), card(i)->entry().account);
         QVERIFY(program().toastShows(QStringLiteral("已复制: ") + card(i)->entry().account));
+        QCOMPARE(QGuiApplication::clipboard()->text(), card(i)->entry().account);
         QCOMPARE(page()->expandedIndex(), std::nullopt);
         QTest::mouseClick(card(i)->phoneLabel(), Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), card(i)->entry().phone);
         QVERIFY(program().toastShows(QStringLiteral("已复制: ") + card(i)->entry().phone));
+        QCOMPARE(QGuiApplication::clipboard()->text(), card(i)->entry().phone);
 
         // Empty phones are at the far end of the list.
         QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
@@ -401,7 +449,7 @@ private slots:
         QVERIFY(empty >= 0);
         QVERIFY(waitUntil([&] { return toastText().isEmpty(); }));
         QTest::mouseClick(card(empty)->phoneLabel(), Qt::LeftButton);
-        QTest::qWait(50);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QVERIFY(toastText().isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), card(i)->entry().phone);
         QCOMPARE(page()->expandedIndex(), std::nullopt);
@@ -421,7 +469,8 @@ private slots:
         QTest::newRow("no rows") << "19999999999" << "13700000030" << "" << "未找到用户信息" << "19999999999";
         QTest::newRow("another user's phone") << "13700000030" << "13700000031" << "" << "未找到用户信息" << "13700000030";
     }
-    // A double click on the account opens the editor of the row whose id is the asker's only.
+    // A double click on the account opens the editor of the row whose id is
+    // the asker's only, and copies nothing.
     void userLookup()
     {
         QFETCH(QString, phone);
@@ -440,7 +489,8 @@ private slots:
         const int i = cardOf(q.id);
         QCOMPARE(i, 0);
         const int before = requests("AdminPersonList");
-        QTest::mouseDClick(card(i)->accountLabel(), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+        doubleClickOnScreen(card(i)->accountLabel());
         if (!toast.isEmpty())
             QVERIFY(program().toastShows(toast));
         if (sjh == "-") {
@@ -459,6 +509,9 @@ private slots:
             QCOMPARE(program().window->findChild<UserEditorDialog *>()->edits().personId, accounts.byPhone(resolve(opens))->personId);
         }
         QCOMPARE(page()->expandedIndex(), std::nullopt);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
+        QVERIFY(!toastText().startsWith(QStringLiteral("已复制")));
     }
 
     void refusedLookupSaysSo()

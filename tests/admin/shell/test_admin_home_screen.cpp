@@ -2,13 +2,31 @@
 #include "admin/shell/AdminHomeScreen.h"
 #include "admin/shell/AdminModulePages.h"
 #include "admin/shell/AdminSideMenu.h"
+#include "admin/common/AdminPagedList.h"
+#include "admin/common/AdminStateView.h"
+#include "admin/managers/ManagerAccountsPage.h"
+#include "admin/managers/ManagerDialog.h"
+#include "admin/questions/QuestionAdminPage.h"
+#include "admin/questions/QuestionCard.h"
+#include "admin/questions/QuestionReplyDialog.h"
+#include "admin/users/UserEditor.h"
+#include "admin/users/UserManagementPage.h"
+#include "admin/videos/AdminVideoCard.h"
+#include "admin/videos/VideoEditDialog.h"
+#include "admin/videos/VideoManagementPage.h"
+#include "admin/videos/VideoUploadDialog.h"
 #include "core/base/Spawn.h"
+#include "core/storage/PlatformChannels.h"
+#include "core/ui/LineLimitedLabel.h"
+#include "host/WindowManagerPlugin.h"
 #include "devserver/DevCaptcha.h"
 #include "tests/admin/AdminProgram.h"
 #include "tests/support/Screenshots.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QWindow>
 #include <QToolButton>
 
 // The back-office shell as an operator uses it, against the devserver.
@@ -48,6 +66,62 @@ class TestAdminHomeScreen : public QObject {
         for (const AdminModule &m : shell()->shownModules())
             out.append(m.title);
         return out;
+    }
+
+    // Requests of the module pages: every back-office action but the sign-ins.
+    int moduleRequests()
+    {
+        int count = 0;
+        for (DevConnection *c : program().server->connections(QStringLiteral("/ws")))
+            for (const NetSocketMessage &m : c->received())
+                if (m.DoAction.startsWith(QLatin1String("Admin")) && m.DoAction != QLatin1String("AdminLogin")
+                    && m.DoAction != QLatin1String("AdminReLogin"))
+                    ++count;
+        return count;
+    }
+
+    template<typename Page>
+    Page *selectModule(const QString &id)
+    {
+        QTest::mouseClick(shell()->sideMenu()->entry(id), Qt::LeftButton);
+        return qobject_cast<Page *>(shell()->modulePage());
+    }
+
+    // Opens one of the module pages' dialogs as the operator does.
+    OverlayDialog *openModuleDialog(const QString &name)
+    {
+        QWidget *window = program().window.get();
+        if (name == QLatin1String("manager")) {
+            auto *page = selectModule<ManagerAccountsPage>(QStringLiteral("6"));
+            if (!page || !waitUntil([&] { return page->body()->state() == AdminStateView::State::content; }))
+                return nullptr;
+            QTest::mouseClick(page->addButton(), Qt::LeftButton);
+            return page->dialog();
+        }
+        if (name == QLatin1String("user editor")) {
+            auto *page = selectModule<UserManagementPage>(QStringLiteral("5"));
+            if (!page || !waitUntil([&] { return page->rowButton(0, QStringLiteral("编辑")); }))
+                return nullptr;
+            QTest::mouseClick(page->rowButton(0, QStringLiteral("编辑")), Qt::LeftButton);
+            return window->findChild<UserEditorDialog *>();
+        }
+        if (name == QLatin1String("reply")) {
+            auto *page = selectModule<QuestionAdminPage>(QStringLiteral("3"));
+            if (!page || !waitUntil([&] { return !page->list()->loading() && !page->cards().isEmpty(); }))
+                return nullptr;
+            QTest::mouseClick(page->cards().first()->header(), Qt::LeftButton);
+            QTest::mouseClick(page->cards().first()->replyButton(), Qt::LeftButton);
+            return window->findChild<QuestionReplyDialog *>();
+        }
+        auto *page = selectModule<VideoManagementPage>(QStringLiteral("2"));
+        if (!page || !waitUntil([&] { return page->card(0); }))
+            return nullptr;
+        if (name == QLatin1String("video edit")) {
+            QTest::mouseClick(page->card(0)->button(QStringLiteral("编辑")), Qt::LeftButton);
+            return window->findChild<VideoEditDialog *>();
+        }
+        QTest::mouseClick(page->uploadButton(), Qt::LeftButton);
+        return window->findChild<VideoUploadDialog *>();
     }
 
     void clickAction(QMenu *menu, int index)
@@ -130,6 +204,31 @@ private slots:
         QVERIFY(shell()->sideMenu()->isVisible());
         QVERIFY(!shell()->drawerButton()->isVisible());
         QCOMPARE(shell()->modulePage(), page.data());
+    }
+
+    // A long operator name is cut short in the title: the window still
+    // shrinks to 480 px and takes the narrow layout.
+    void longOperatorNameLetsTheWindowShrink()
+    {
+        const QString account = QStringLiteral("operator.on.duty.for.the.eastern.regions"); // 40 characters
+        QCOMPARE(account.size(), 40);
+        program().server->operators().add({4, account, QStringLiteral("duty123"), QStringLiteral("1,3")});
+        QVERIFY(outcomeOf(program().admin().login(account, QStringLiteral("duty123"), devCaptchaAnswer)).ok());
+        program().router().go(QStringLiteral("/admin"));
+        QVERIFY(shell() && shell()->showsFrame());
+        program().window->resize(480, 800);
+        QVERIFY(waitUntil([&] { return shell()->width() == 480; }));
+        QCOMPARE(program().window->width(), 480);
+        QVERIFY(shell()->isNarrow());
+        QVERIFY(shell()->drawerButton()->isVisible());
+        LineLimitedLabel *title = shell()->title();
+        QCOMPARE(title->fullText(), QStringLiteral("后台管理 — ") + account);
+        QVERIFY(title->text().endsWith(QStringLiteral("…")));
+        QVERIFY(title->text().startsWith(QStringLiteral("后台管理 — oper")));
+        const QRect onBar(title->mapTo(shell(), QPoint()), title->size());
+        QVERIFY(onBar.right() < shell()->moduleMenuButton()->mapTo(shell(), QPoint()).x());
+        QVERIFY(waitUntil([&] { return shell()->modulePage()->mapTo(shell(), QPoint()).x() == 0; }));
+        QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_shell_long_name")).isEmpty());
     }
 
     void noPermissionPageKeepsTheLogout()
@@ -222,18 +321,88 @@ private slots:
         QVERIFY(!program().admin().credentialExpired());
     }
 
-    void reLoginTimeOutKeepsTheShell()
+    // However the operator re-login fails, the operator sees the dialog and
+    // signs in again from the login screen.
+    void failedReLoginRaisesTheDialog_data()
     {
-        Timings::current().requestTimeout = 100ms;
-        program().server->setHandler(QStringLiteral("AdminReLogin"), [](DevConnection &, const NetSocketMessage &) {});
+        QTest::addColumn<int>("fault"); // of the reply; -1: the server refuses the token
+        QTest::newRow("refusal") << -1;
+        QTest::newRow("time-out") << int(DevFaults::Reply::silent);
+        QTest::newRow("lost connection") << int(DevFaults::Reply::close);
+    }
+    void failedReLoginRaisesTheDialog()
+    {
+        QFETCH(int, fault);
+        Timings::current().requestTimeout = 150ms;
         openShellAs(QStringLiteral("admin"), 800);
+        QVERIFY(waitUntil([&] { return program().persisted(QStringLiteral("admin_info")); }));
+        if (fault < 0)
+            program().server->operators().setTokenLifetime(0ms);
+        else
+            program().server->faults().inject(QStringLiteral("AdminReLogin"), DevFaults::Reply(fault));
         QCoro::waitFor(program().socket().adminReLogin());
-        QTest::qWait(20);
+        QVERIFY(waitUntil([&] { return program().dialogs(QStringLiteral("登录已过期")).size() == 1; }));
+        QCOMPARE(program().path(), QStringLiteral("/admin/login"));
+        QVERIFY(program().admin().credentialExpired());
+        QVERIFY(waitUntil([&] { return !program().persisted(QStringLiteral("admin_info")); }));
+
+        QTest::mouseClick(AdminProgram::button(program().dialogs(QStringLiteral("登录已过期")).first(),
+                                               QStringLiteral("重新登录")),
+                          Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return program().dialogs(QStringLiteral("登录已过期")).isEmpty(); }));
+        QCOMPARE(program().path(), QStringLiteral("/admin/login"));
+        QVERIFY(!program().admin().credentialExpired());
+        program().server->operators().setTokenLifetime(DevOperators::defaultTokenLifetime);
+        QVERIFY(outcomeOf(program().admin().login(QStringLiteral("admin"), QStringLiteral("admin123"), devCaptchaAnswer)).ok());
+        program().router().go(QStringLiteral("/admin"));
         QVERIFY(shell() && shell()->showsFrame());
-        QVERIFY(program().admin().isSignedIn());
-        QVERIFY(program().dialogs(QStringLiteral("登录已过期")).isEmpty());
     }
 
+    // The session's end takes the module's dialogs with it: none stays over
+    // the login screen, and no module request follows.
+    void sessionEndClosesTheModuleDialog_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("expiry"); // else the logout
+        for (const char *dialog : {"manager", "user editor", "reply", "video edit", "video upload"}) {
+            QTest::addRow("%s, expiry", dialog) << QString::fromLatin1(dialog) << true;
+            QTest::addRow("%s, logout", dialog) << QString::fromLatin1(dialog) << false;
+        }
+    }
+    void sessionEndClosesTheModuleDialog()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, expiry);
+        openShellAs(QStringLiteral("admin"), 900);
+        QPointer<OverlayDialog> open = openModuleDialog(dialog);
+        QVERIFY(open && open->isVisible());
+        QTest::qWait(50);
+        const int before = moduleRequests();
+
+        if (expiry) {
+            program().server->operators().setTokenLifetime(0ms);
+            QCoro::waitFor(program().socket().adminReLogin());
+            QVERIFY(waitUntil([&] { return program().dialogs(QStringLiteral("登录已过期")).size() == 1; }));
+            QVERIFY(waitUntil([&] { return !open; }));
+            QTest::mouseClick(AdminProgram::button(program().dialogs(QStringLiteral("登录已过期")).first(),
+                                                   QStringLiteral("重新登录")),
+                              Qt::LeftButton);
+        } else {
+            QTest::mouseClick(shell()->logoutButton(), Qt::LeftButton);
+            QVERIFY(waitUntil([&] { return program().dialogs(QStringLiteral("提示")).size() == 1; }));
+            QTest::mouseClick(AdminProgram::button(program().dialogs(QStringLiteral("提示")).first(), QStringLiteral("确认")),
+                              Qt::LeftButton);
+        }
+        QVERIFY(waitUntil([&] { return program().path() == QStringLiteral("/admin/login"); }));
+        QVERIFY(waitUntil([&] { return !open; }));
+        QList<OverlayDialog *> left;
+        for (OverlayDialog *d : program().window->findChildren<OverlayDialog *>())
+            if (!d->isClosed())
+                left.append(d);
+        QVERIFY(left.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(moduleRequests(), before);
+    }
     // A module request the server refuses fails with its text; the operator stays.
     void refusedModuleRequestKeepsTheOperator_data()
     {
@@ -263,6 +432,30 @@ private slots:
         QTest::qWait(20);
         QVERIFY(program().admin().isSignedIn());
         QVERIFY(shell() && shell()->showsFrame());
+    }
+
+    // The title the window system gets, through the host's window plug-in: on
+    // X11 Qt hands over the window's title followed by " — " and the display
+    // name when the program set one and the title does not end with it (an
+    // unset display name reads as the application name).
+    void windowTitleIsTheAreasExactly()
+    {
+        PlatformChannels::instance().registerChannel(channels::windowManager,
+                                                     WindowManagerPlugin::handler(program().window.get()));
+        const auto unregister = qScopeGuard([] { PlatformChannels::instance().unregisterChannel(channels::windowManager); });
+        const auto titleOnX11 = [&] {
+            const QString title = program().window->windowHandle()->title();
+            const QString display = QGuiApplication::applicationDisplayName();
+            const bool displayNameSet = display != QCoreApplication::applicationName();
+            return displayNameSet && !title.endsWith(display) ? title + QStringLiteral(" — ") + display : title;
+        };
+        openShellAs(QStringLiteral("admin"), 800);
+        QVERIFY(waitUntil([&] { return program().window->windowTitle() == QStringLiteral("Lumeron后台管理"); }));
+        QCOMPARE(titleOnX11(), QStringLiteral("Lumeron后台管理"));
+        program().router().go(QStringLiteral("/"));
+        QCOMPARE(program().path(), QStringLiteral("/login"));
+        QVERIFY(waitUntil([&] { return program().window->windowTitle() == QStringLiteral("Lumeron"); }));
+        QCOMPARE(titleOnX11(), QStringLiteral("Lumeron"));
     }
 
     // A shell made while another is still there keeps the hook when the older one goes.

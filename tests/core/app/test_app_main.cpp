@@ -74,7 +74,8 @@ private slots:
         QVERIFY(init > m_events.lastIndexOf(QStringLiteral("storage")));
         QVERIFY(m_events.indexOf(QStringLiteral("setTitle")) > init);
         QCOMPARE(m_events.count(QStringLiteral("ensureInitialized")), 1);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Lumeron"));
+        // No display name that Qt would append to the titles on X11.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QVERIFY(!m_shownEarly); // no blank first frame before storage and window manager
     }
 

@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(m_server->connections(QStringLiteral("/ws")).size(), 1);
     }
 
-    // Only the server's refusal of the token still stored ends the operator's session.
+    // Any failure of the token still stored ends the operator's session.
     void adminReLogin_data()
     {
         QTest::addColumn<bool>("connect");
@@ -366,11 +366,11 @@ private slots:
         QTest::addColumn<int>("lost");
         QTest::newRow("accepted") << true << "accept" << "[socket] _autoAdminReLogin: ✅ 管理员会话已恢复" << "adm-7" << 0;
         QTest::newRow("refused") << true << "refuse" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 重登失败" << "" << 1;
-        QTest::newRow("not connected") << false << "accept" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 未连接" << "adm-7"
-                                       << 0;
+        QTest::newRow("not connected") << false << "accept" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 未连接" << ""
+                                       << 1;
         QTest::newRow("timed out") << true << "silent"
-                                   << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: request timeout: AdminReLogin" << "adm-7"
-                                   << 0;
+                                   << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: request timeout: AdminReLogin" << ""
+                                   << 1;
         QTest::newRow("refused after a new sign-in")
             << true << "refuse after a new sign-in" << "[socket] _autoAdminReLogin: ❌ 管理员重登失败: 重登失败" << "adm-8" << 0;
     }

@@ -145,27 +145,26 @@ private slots:
         QVERIFY(storedAdminInfo().startsWith(QStringLiteral("{\"account\":\"editor\",\"qx\":\" 1, 3,,6\",\"aid\":2,\"token\":\"adm-")));
     }
 
-    // No shell is open: the session's own handler signs the operator out.
-    void refusedReLoginWithoutShellSignsOut()
+    // No shell is open: the session's own handler signs the operator out,
+    // whether the server refused the token or never answered.
+    void failedReLoginWithoutShellSignsOut_data()
     {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("refused") << true;
+        QTest::newRow("timed out") << false;
+    }
+    void failedReLoginWithoutShellSignsOut()
+    {
+        QFETCH(bool, answers);
+        Timings::current().requestTimeout = 100ms;
+        if (!answers)
+            m_server->setHandler(QStringLiteral("AdminReLogin"), [](DevConnection &, const NetSocketMessage &) {});
         admin().signIn(OperatorInfo{"ops", "1", 7, "adm-unknown"});
         QVERIFY(QCoro::waitFor(socket().ensureConnected()));
         QCoro::waitFor(socket().adminReLogin());
         QVERIFY(!admin().operatorInfo());
         QVERIFY(!admin().credentialExpired());
         QVERIFY(storedAdminInfo().isEmpty());
-    }
-
-    void reLoginTimeOutKeepsTheSession()
-    {
-        Timings::current().requestTimeout = 100ms;
-        m_server->setHandler(QStringLiteral("AdminReLogin"), [](DevConnection &, const NetSocketMessage &) {});
-        const OperatorInfo held{"ops", "1", 7, "adm-7"};
-        admin().signIn(held);
-        QVERIFY(QCoro::waitFor(socket().ensureConnected()));
-        QCoro::waitFor(socket().adminReLogin());
-        QCOMPARE(admin().operatorInfo(), std::optional(held));
-        QCOMPARE(storedAdminInfo(), held.toJson().toJsonText());
     }
 
     // A shell holds the hook while it is the newest; releasing an older one changes nothing.
