@@ -266,7 +266,8 @@ QCoro::Task<> AiAnalysisPage::startAnalysis()
     const quint64 start = ++m_state.start;
     setStatus(AiAnalysisStatus::loading);
     try {
-        co_await AppContext::instance().get<SocketService>().requestAIAnalysis(m_state.code);
+        // The code the result will name and be cached under, not a second reading of the route's.
+        co_await AppContext::instance().get<SocketService>().requestAIAnalysis(m_state.completedCode);
     } catch (const std::exception &e) {
         // A failure ends only the newest start's wait, and only while no push has ended it.
         const QString text = withoutExceptionPrefix(errorText(e));

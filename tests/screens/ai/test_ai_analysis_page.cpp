@@ -164,6 +164,37 @@ private slots:
         QCOMPARE(aiRequests().size(), 1);
     }
 
+    // Codes whose first digit names no market: the request, the result and the cache agree on one code.
+    void codesOfNoKnownMarketGetTheirResult_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("5, a fund") << "510300" << "sh510300";
+        QTest::newRow("9, a B share") << "900901" << "sh900901";
+    }
+    void codesOfNoKnownMarketGetTheirResult()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, sent);
+        logIn();
+        AiAnalysisPage *page = open(QStringLiteral("/ai?code=") + code + QStringLiteral("&name=x"));
+        QVERIFY(page);
+        QVERIFY(click(page->startButton()));
+        QVERIFY(waitUntil([&] { return shown(page) != page->loadingView(); }, 3000));
+        QCOMPARE(shown(page), page->resultView());
+        const auto *summary = page->resultView()->widget()->findChild<QLabel *>(QStringLiteral("summaryText"));
+        QVERIFY(summary && summary->isVisible());
+        QCOMPARE(aiRequests().size(), 1);
+        QCOMPARE(aiRequests().first().Code, std::optional<QString>(sent));
+
+        // Reopened the same day: the cached result at once.
+        router().pop();
+        AiAnalysisPage *again = open(QStringLiteral("/ai?code=") + code + QStringLiteral("&name=x"));
+        QVERIFY(again && again != page);
+        QCOMPARE(shown(again), again->resultView());
+        QCOMPARE(aiRequests().size(), 1);
+    }
+
     void yesterdaysCacheShowsIdle_data()
     {
         QTest::addColumn<QString>("date");
