@@ -8,6 +8,7 @@
 #include "core/ui/LineIcon.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
+#include "core/ui/ThumbnailStrip.h"
 #include "core/ui/Toast.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,20 +73,10 @@ BroadcastTimelineItem::BroadcastTimelineItem(MarketBroadcast record, bool isLast
 
 QWidget *BroadcastTimelineItem::buildStrip(QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("broadcastStrip"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(thumbnailSize);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto *strip = new ThumbnailStrip(thumbnailSize, 8, Theme::card, parent);
+    strip->setObjectName(QStringLiteral("broadcastStrip"));
     for (int i = 0; i < m_record.imageUrls.size(); ++i) {
-        auto *thumb = new RemoteImage(content);
+        auto *thumb = new RemoteImage;
         thumb->setObjectName(QStringLiteral("broadcastThumbnail"));
         thumb->setFixedSize(thumbnailSize, thumbnailSize);
         thumb->setFit(ImageFit::cover);
@@ -97,14 +87,11 @@ QWidget *BroadcastTimelineItem::buildStrip(QWidget *parent)
             if (m_onImageTap)
                 m_onImageTap(i);
         });
-        row->addWidget(thumb);
+        strip->addThumbnail(thumb);
         m_thumbnails.append(thumb);
     }
-    row->addStretch(1);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    m_strip = scroll;
-    return scroll;
+    m_strip = strip;
+    return strip;
 }
 
 QWidget *BroadcastTimelineItem::buildPill(QWidget *parent)

@@ -31,6 +31,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -162,6 +163,39 @@ private slots:
         QCOMPARE(gallery->count(), 2);
         QTest::mouseClick(gallery->closeButton(), Qt::LeftButton);
         QCOMPARE(router().currentPage(), screen);
+    }
+
+    // What the window shows, not a fresh rendering: a strip that paints nothing keeps what was there before.
+    void stripsShowTheCardBehindLoadingPictures()
+    {
+        m_app->server().storage().setStalled(true); // the pictures never come
+        m_app->server().faults().setLateDelay(300);  // the page's spinner turns a while
+        m_app->server().faults().inject(QStringLiteral("GetMarketBroadcast"), DevFaults::Reply::late);
+        openMarketBroadcasts(router());
+        MarketBroadcastScreen *screen = top();
+        QVERIFY(screen);
+        QTest::qWait(150);
+        QVERIFY(waitUntil([&] { return !screen->loading(); }));
+        QTest::qWait(100);
+        const QImage shown = m_app->window().screen()->grabWindow(m_app->window().winId()).toImage();
+        int strips = 0;
+        for (BroadcastTimelineItem *item : screen->items()) {
+            QWidget *strip = item->strip();
+            if (!strip)
+                continue;
+            // Behind the thumbnails and after the last one: the card.
+            QRegion behind(QRect(strip->mapTo(&m_app->window(), QPoint()), strip->size()));
+            for (RemoteImage *thumb : item->thumbnails())
+                behind -= QRect(thumb->mapTo(&m_app->window(), QPoint()), thumb->size());
+            behind &= QRect(screen->list()->viewport()->mapTo(&m_app->window(), QPoint()), screen->list()->viewport()->size());
+            strips += behind.isEmpty() ? 0 : 1;
+            for (const QRect &r : behind)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        QVERIFY2(shown.pixelColor(x, y) == Theme::card,
+                                 qPrintable(QStringLiteral("%1 at %2,%3").arg(shown.pixelColor(x, y).name()).arg(x).arg(y)));
+        }
+        QVERIFY(strips >= 2);
     }
 
     void likeOnceThenReopenedShowsTheServersLike()
