@@ -15,6 +15,7 @@
 #include "core/ui/LoadStateStack.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
+#include "core/ui/ThumbnailStrip.h"
 #include "core/ui/Toast.h"
 #include "core/upload/PickedImageUpload.h"
 #include "screens/images/ImageViewer.h"
@@ -156,13 +157,8 @@ QWidget *MessagesScreen::buildComposer()
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
 
-    m_strip = new QWidget(composer);
+    m_strip = new ThumbnailStrip(stripThumb, 6, Theme::surface, composer);
     m_strip->setObjectName(QStringLiteral("imageStrip"));
-    m_strip->setFixedHeight(stripThumb);
-    auto *stripRow = new QHBoxLayout(m_strip);
-    stripRow->setContentsMargins(0, 0, 0, 0);
-    stripRow->setSpacing(6);
-    stripRow->addStretch(1);
     column->addWidget(m_strip);
 
     auto *row = new QHBoxLayout;
@@ -221,12 +217,18 @@ void MessagesScreen::resizeEvent(QResizeEvent *event)
 
 QList<RemoteImage *> MessagesScreen::stripThumbnails() const
 {
-    return m_strip->findChildren<RemoteImage *>();
+    QList<RemoteImage *> thumbnails;
+    for (QWidget *box : m_strip->thumbnails())
+        thumbnails.append(box->findChild<RemoteImage *>());
+    return thumbnails;
 }
 
 QList<QToolButton *> MessagesScreen::stripBadges() const
 {
-    return m_strip->findChildren<QToolButton *>(QStringLiteral("removeImage"));
+    QList<QToolButton *> badges;
+    for (QWidget *box : m_strip->thumbnails())
+        badges.append(box->findChild<QToolButton *>(QStringLiteral("removeImage")));
+    return badges;
 }
 
 void MessagesScreen::render()
@@ -257,13 +259,9 @@ void MessagesScreen::renderComposer()
 
 void MessagesScreen::renderStrip()
 {
-    auto *row = static_cast<QHBoxLayout *>(m_strip->layout());
-    for (QWidget *old : m_strip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        old->deleteLater();
-    while (row->count() > 1)
-        delete row->takeAt(0);
+    m_strip->clear();
     for (const QString &address : std::as_const(m_uploadedImages)) {
-        auto *box = new QWidget(m_strip);
+        auto *box = new QWidget;
         box->setFixedSize(stripThumb, stripThumb);
         auto *thumb = new RemoteImage(box);
         thumb->setObjectName(QStringLiteral("stripThumbnail"));
@@ -284,7 +282,7 @@ void MessagesScreen::renderStrip()
             m_uploadedImages.removeOne(address);
             renderStrip();
         });
-        row->insertWidget(row->count() - 1, box);
+        m_strip->addThumbnail(box);
     }
     m_strip->setVisible(!m_uploadedImages.isEmpty());
 }

@@ -19,6 +19,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class RemoteImage;
+class ThumbnailStrip;
 
 // "/message": the user's one conversation with the operators as chat
 // bubbles, and the composer that asks a first question or follows up, with
@@ -53,7 +54,7 @@ public:
     QScrollArea *list() const { return m_list; }
     QList<MessageBubble *> bubbles() const { return m_bubbles; }
     // The composer's strip of uploaded pictures and their remove badges.
-    QWidget *strip() const { return m_strip; }
+    ThumbnailStrip *strip() const { return m_strip; }
     QList<RemoteImage *> stripThumbnails() const;
     QList<QToolButton *> stripBadges() const;
 
@@ -87,7 +88,7 @@ private:
     QWidget *m_listContent = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QList<MessageBubble *> m_bubbles;
-    QWidget *m_strip = nullptr;
+    ThumbnailStrip *m_strip = nullptr;
     QLineEdit *m_input = nullptr;
     QToolButton *m_pictureButton = nullptr;
     QWidget *m_pictureSpinner = nullptr;

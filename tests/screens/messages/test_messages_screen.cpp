@@ -21,6 +21,7 @@
 #include "screens/images/ImageViewer.h"
 #include "core/images/ZoomImageView.h"
 #include "screens/messages/MessageBubble.h"
+#include "core/ui/ThumbnailStrip.h"
 #include "screens/messages/MessagesScreen.h"
 #include "tests/support/PicturePickerStub.h"
 #include "tests/support/Screenshots.h"
@@ -28,6 +29,7 @@
 #include "tests/support/UserApp.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace std::chrono_literals;
 
@@ -215,6 +218,33 @@ private slots:
         // A badge takes one picture out.
         QTest::mouseClick(screen->stripBadges().first(), Qt::LeftButton);
         QCOMPARE(screen->uploadedImages().size(), 1);
+    }
+
+    void manyPicturesScrollWithinTheComposer()
+    {
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        QMainWindow &window = m_app->window();
+        const int minimumBefore = window.minimumSizeHint().width();
+        m_picker->picksPerClick = 20;
+        pickPictures(screen, 20);
+        QTest::qWait(20);
+        QCOMPARE(window.minimumSizeHint().width(), minimumBefore);
+        QCOMPARE(window.width(), 480);
+        ThumbnailStrip *strip = screen->strip();
+        QVERIFY(strip->mapTo(&window, QPoint(strip->width(), 0)).x() <= window.width());
+
+        // A sideways swipe brings the last picture into view, whole.
+        const QRect view(strip->mapTo(&window, QPoint()), strip->size());
+        RemoteImage *last = screen->stripThumbnails().last();
+        const auto lastRect = [&] { return QRect(last->mapTo(&window, QPoint()), last->size()); };
+        QVERIFY(!view.contains(lastRect()));
+        for (int i = 0; i < 40 && !view.contains(lastRect()); ++i) {
+            QWheelEvent swipe(QPointF(10, 10), QPointF(strip->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(-120, 0),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip->viewport(), &swipe);
+        }
+        QVERIFY(view.contains(lastRect()));
     }
 
     void enterDuringADelayedSendSendsOnce()
