@@ -36,6 +36,7 @@
 
 namespace {
 const QString tag = QStringLiteral("[user_msg] ");
+const QString sendFailedText = QStringLiteral("发送失败，请稍后重试");
 constexpr int stripThumb = 64;
 constexpr int badgeSize = 18;
 
@@ -250,8 +251,7 @@ void MessagesScreen::renderComposer()
     m_input->setPlaceholderText(m_questionId ? QStringLiteral("输入追问内容...") : QStringLiteral("请描述您的问题..."));
     m_pictureButton->setEnabled(!m_uploading);
     m_pictureSpinner->setVisible(m_uploading);
-    // Sending before the conversation is known would open a second question.
-    m_sendButton->setEnabled(!m_sending && !m_loading && !m_errorText);
+    m_sendButton->setEnabled(!m_sending);
     m_sendSpinner->setVisible(m_sending);
     m_sendButton->setIcon(m_sending ? QIcon() : lineIcon(LineIcon::send, Qt::white, 20));
     m_pictureButton->setIcon(m_uploading ? QIcon() : lineIcon(LineIcon::image, Qt::white, 18));
@@ -355,14 +355,18 @@ void MessagesScreen::openImage(const QString &address)
 
 QCoro::Task<> MessagesScreen::sendUserMessage()
 {
-    // A send in flight, or a conversation not known yet (a send would open a second question).
-    if (m_sending || m_loading || m_errorText)
+    if (m_sending)
         co_return;
     QPointer<MessagesScreen> self(this);
     const QString draft = m_input->text();
     const QString text = draft.trimmed();
     if (text.isEmpty()) {
         showToast(this, QStringLiteral("请输入内容"));
+        co_return;
+    }
+    // Until the conversation is known a send could open a second question.
+    if (m_loading || m_errorText) {
+        showToast(this, sendFailedText);
         co_return;
     }
     m_sending = true;
@@ -391,7 +395,7 @@ QCoro::Task<> MessagesScreen::sendUserMessage()
         if (!self)
             co_return;
     } else {
-        showToast(this, QStringLiteral("发送失败，请稍后重试"));
+        showToast(this, sendFailedText);
     }
     m_sending = false;
     renderComposer();

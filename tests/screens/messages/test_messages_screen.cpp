@@ -6,6 +6,7 @@
 #include "core/base/Timings.h"
 #include "core/images/RemoteImage.h"
 #include "core/link/ServerSettings.h"
+#include "core/link/SocketService.h"
 #include "core/session/SessionGuard.h"
 #include "core/session/UserSession.h"
 #include "core/ui/EmptyState.h"
@@ -287,6 +288,46 @@ private slots:
         QCOMPARE(log.count("[api] sendMessage error: 服务器繁忙"), 1);
     }
 
+    // While the conversation is not known a send would open a second question: it fails, and says so.
+    void sendBeforeTheConversationIsKnown_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("while it loads") << "loading";
+        QTest::newRow("after a failed load") << "failed";
+        QTest::newRow("not connected") << "offline";
+    }
+    void sendBeforeTheConversationIsKnown()
+    {
+        QFETCH(QString, when);
+        login(seededPhone);
+        if (when == "loading") {
+            m_app->server().faults().setLateDelay(2000);
+            m_app->server().faults().inject(QStringLiteral("UserGetMessages"), DevFaults::Reply::late);
+        } else if (when == "failed") {
+            m_app->server().setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
+                c.reply(m, false, QJsonValue(QStringLiteral("数据库错误")));
+            });
+        } else {
+            m_app->context().get<SocketService>().markDisconnected();
+        }
+        router().go(QStringLiteral("/message"));
+        auto *screen = qobject_cast<MessagesScreen *>(router().currentPage());
+        QVERIFY(screen);
+        if (when != "loading")
+            QVERIFY(waitUntil([&] { return screen->errorLabel()->isVisible(); }));
+        QVERIFY(waitUntil([&] { return screen->sendButton()->isVisible(); }));
+        screen->input()->insert(QStringLiteral("新问题")); // as an input method commits it
+
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(toastShows("发送失败，请稍后重试"));
+        QCOMPARE(screen->input()->text(), QString("新问题"));
+        QTest::keyClick(screen->input(), Qt::Key_Return); // and by Enter
+        QVERIFY(toastShows("发送失败，请稍后重试"));
+        QCOMPARE(screen->input()->text(), QString("新问题"));
+        QVERIFY(requests("UserSendMessage").isEmpty());
+        QVERIFY(requests("UserSendReply").isEmpty());
+    }
+
     void failedLoadShowsRetryAndBlocksSending()
     {
         m_app->server().setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
@@ -297,7 +338,6 @@ private slots:
         QVERIFY(screen->errorLabel()->isVisible());
         QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
         // A send now would open a second question.
-        QVERIFY(!screen->sendButton()->isEnabled());
         screen->input()->insert(QStringLiteral("问题"));
         QTest::keyClick(screen->input(), Qt::Key_Return);
         QTest::qWait(50);
