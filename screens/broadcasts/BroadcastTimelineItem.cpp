@@ -6,6 +6,7 @@
 #include "core/base/Spawn.h"
 #include "core/images/RemoteImage.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ThumbnailStrip.h"
@@ -55,13 +56,9 @@ BroadcastTimelineItem::BroadcastTimelineItem(MarketBroadcast record, bool isLast
         column->addWidget(m_time);
     }
     if (!m_record.message.isEmpty()) {
-        m_message = new QLabel(m_card);
+        m_message = new ParagraphLabel(m_record.message, Theme::font(13), Qt::white, 1.5, m_card);
         m_message->setObjectName(QStringLiteral("broadcastMessage"));
-        m_message->setTextFormat(Qt::PlainText);
-        m_message->setText(m_record.message);
-        m_message->setWordWrap(true);
         m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        Theme::applyText(m_message, Theme::font(13), Qt::white);
         column->addWidget(m_message);
     }
     if (!m_record.imageUrls.isEmpty())

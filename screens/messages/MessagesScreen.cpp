@@ -13,6 +13,7 @@
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LoadStateStack.h"
+#include "core/ui/PageAppBar.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ThumbnailStrip.h"
@@ -121,29 +122,14 @@ MessagesScreen::~MessagesScreen() = default;
 
 QWidget *MessagesScreen::buildAppBar()
 {
-    auto *bar = new QWidget(this);
+    auto *bar = new PageAppBar(QStringLiteral("我要留言"), this);
     bar->setObjectName(QStringLiteral("messagesAppBar"));
-    bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 8, 0);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setToolTip(QStringLiteral("返回"));
-    back->setText(QStringLiteral("‹"));
-    back->setFont(Theme::font(22, QFont::Bold));
-    back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
-    back->setFixedSize(40, 40);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [] { AppContext::instance().get<Router>().popOrGoHome(); });
-    row->addWidget(back);
-    auto *title = new QLabel(QStringLiteral("我要留言"), bar);
-    title->setObjectName(QStringLiteral("messagesTitle"));
-    title->setTextFormat(Qt::PlainText);
-    Theme::applyTextRole(title, Theme::TextRole::titleLarge);
-    row->addWidget(title, 1);
+    bar->title()->setObjectName(QStringLiteral("messagesTitle"));
+    connect(bar, &PageAppBar::backPressed, this, [] { AppContext::instance().get<Router>().popOrGoHome(); });
+    m_back = bar->backButton();
     m_refresh = appBarButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(loadMessages(), tag + QStringLiteral("load: ")); });
-    row->addWidget(m_refresh);
+    bar->addAction(m_refresh);
     return bar;
 }
 

@@ -43,6 +43,7 @@ public:
     std::optional<qint64> questionId() const { return m_questionId; }
     QStringList uploadedImages() const { return m_uploadedImages; }
 
+    QToolButton *backButton() const { return m_back; }
     QToolButton *refreshButton() const { return m_refresh; }
     QLineEdit *input() const { return m_input; }
     QToolButton *pictureButton() const { return m_pictureButton; }
@@ -81,6 +82,7 @@ private:
     bool m_started = false;
     quint64 m_loadGeneration = 0;
 
+    QToolButton *m_back = nullptr;
     QToolButton *m_refresh = nullptr;
     LoadStateStack *m_body = nullptr;
     EmptyState *m_empty = nullptr;

@@ -5,6 +5,8 @@
 #include "core/link/SocketService.h"
 #include "core/storage/StorageService.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "screens/ai/AiAnalysisPage.h"
@@ -122,6 +124,9 @@ private slots:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("AI分析 - 贵州茅台"));
         QCOMPARE(shown(page), page->idleView());
         QVERIFY(page->backButton()->isVisible());
+        // The app bar's arrow, as on the other pages.
+        QVERIFY(page->backButton()->text().isEmpty());
+        QCOMPARE(page->backButton()->icon().pixmap(24).toImage(), lineIcon(LineIcon::back, Theme::onAccent, 24).pixmap(24).toImage());
 
         QVERIFY(click(page->startButton()));
         QCOMPARE(page->state().status, AiAnalysisStatus::loading);
@@ -138,10 +143,11 @@ private slots:
         const auto *date = content->findChild<QLabel *>(QStringLiteral("analysisDate"));
         QVERIFY(date);
         QCOMPARE(date->text(), today());
-        const auto *summary = content->findChild<QLabel *>(QStringLiteral("summaryText"));
+        const auto *summary = content->findChild<ParagraphLabel *>(QStringLiteral("summaryText"));
         QVERIFY(summary);
-        QVERIFY(!summary->text().contains(u'\n') && !summary->text().contains(u'\r'));
-        QVERIFY(summary->text().startsWith(QStringLiteral("贵州茅台日线")));
+        QVERIFY(!summary->paragraph().contains(u'\n') && !summary->paragraph().contains(u'\r'));
+        QVERIFY(summary->paragraph().startsWith(QStringLiteral("贵州茅台日线")));
+        QCOMPARE(summary->linePixels(), 22); // 14 px on lines of 1.6
         QStringList kinds, titles;
         for (const AiPriceLevelCard *card : content->findChildren<AiPriceLevelCard *>()) {
             kinds.append(card->texts().kindName);

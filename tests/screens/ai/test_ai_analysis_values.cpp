@@ -1,3 +1,4 @@
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
 #include "screens/ai/AiAnalysisResult.h"
@@ -97,7 +98,8 @@ private slots:
     {
         AiPriceLevelCard card(object(R"({"label":"<b>粗</b>","detail":"<i>x</i>","price":1})"));
         QCOMPARE(card.titleLabel()->text(), QStringLiteral("<b>粗</b>"));
-        QCOMPARE(card.detailLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(card.detailLabel()->paragraph(), QStringLiteral("<i>x</i>")); // shown as given
+        QCOMPARE(card.detailLabel()->linePixels(), 17); // 12 px on lines of 1.4
     }
 
     void summaryParagraph_data()

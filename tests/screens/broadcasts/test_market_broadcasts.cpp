@@ -11,6 +11,7 @@
 #include "core/session/SessionGuard.h"
 #include "core/session/UserSession.h"
 #include "core/storage/PlatformChannels.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "devserver/DevCaptcha.h"
@@ -135,8 +136,8 @@ private slots:
         QCOMPARE(items.size(), DevBroadcasts::seededCount);
         // Server order; the capitalised, escaped entry reads like the others.
         QCOMPARE(items[1]->record().id, m_app->server().broadcasts().entries()[1].id);
-        QCOMPARE(items[1]->messageLabel()->text(), QString("创业板日线形成底分型，短线反弹可期。"));
-        QCOMPARE(items[1]->messageLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(items[1]->messageLabel()->paragraph(), QString("创业板日线形成底分型，短线反弹可期。"));
+        QCOMPARE(items[1]->messageLabel()->linePixels(), 20); // 13 px on lines of 1.5
         QCOMPARE(items[1]->shownCount(), 5);
         QVERIFY(!items[3]->timeLabel() && !items[3]->messageLabel() && items[3]->thumbnails().size() == 3);
         QVERIFY(!items[4]->strip());

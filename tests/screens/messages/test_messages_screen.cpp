@@ -10,6 +10,8 @@
 #include "core/session/SessionGuard.h"
 #include "core/session/UserSession.h"
 #include "core/ui/EmptyState.h"
+#include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "devserver/DevCaptcha.h"
@@ -203,6 +205,12 @@ private slots:
         QPointer<ImageViewer> open(viewer);
         QTest::keyClick(viewer, Qt::Key_Escape);
         QVERIFY(waitUntil([&] { return open.isNull(); }));
+
+        // Back home by the app bar's arrow, as on the other pages.
+        QVERIFY(screen->backButton()->text().isEmpty());
+        QCOMPARE(screen->backButton()->icon().pixmap(24).toImage(), lineIcon(LineIcon::back, Theme::onAccent, 24).pixmap(24).toImage());
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QVERIFY(qobject_cast<HomePage *>(router().currentPage()));
     }
 
     void spacesOnlyKeepThePictures()
@@ -219,6 +227,45 @@ private slots:
         // A badge takes one picture out.
         QTest::mouseClick(screen->stripBadges().first(), Qt::LeftButton);
         QCOMPARE(screen->uploadedImages().size(), 1);
+    }
+
+    // A bubble grows with its text and wraps only at 72 % of the window, on lines of 1.5 × 14 px.
+    void bubblesAreAsWideAsTheirText()
+    {
+        const QString shortText = QStringLiteral("请问这只股票明天还能拿吗"); // 12 characters
+        const QString longText = QStringLiteral("缠论里中枢是至少三段次级别走势的重叠部分，离开中枢后回抽不进入中枢区间，"
+                                                "就构成第三类买点，需要配合成交量一起确认。");
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        screen->input()->insert(shortText);
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->sending() && screen->bubbles().size() == 1; }));
+        DevMessages &messages = m_app->server().messages();
+        DevMessages::Question *question = messages.byId(*screen->questionId());
+        QVERIFY(question);
+        messages.addOperatorReply(*question, shortText, QString());
+        messages.addUserMessage(question->id, longText);
+        messages.addOperatorReply(*question, longText, QString());
+        QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 4; }));
+        QTest::qWait(20);
+
+        const int widest = int(m_app->window().width() * MessageBubble::maxWidthShare);
+        const QStringList sides{"我", "管理员", "我", "管理员"};
+        for (int i = 0; i < 4; ++i) {
+            const MessageBubble *bubble = screen->bubbles()[i];
+            const QWidget *content = bubble->contentLabel();
+            QCOMPARE(bubble->roleLabel()->text(), sides[i]);
+            QCOMPARE(bubble->bubble()->width(), content->width() + 24);
+            QCOMPARE(content->height() % 21, 0);
+            if (i < 2) {
+                QCOMPARE(content->height(), 21); // one line
+                QVERIFY2(bubble->bubble()->width() < widest, qPrintable(QString::number(bubble->bubble()->width())));
+            } else {
+                QVERIFY(content->height() >= 3 * 21);
+                QVERIFY2(qAbs(bubble->bubble()->width() - widest) <= 1, qPrintable(QString::number(bubble->bubble()->width())));
+            }
+        }
     }
 
     void manyPicturesScrollWithinTheComposer()
@@ -375,7 +422,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 4; }));
         MessageBubble *reply = screen->bubbles().last();
         QCOMPARE(reply->roleLabel()->text(), QString("管理员"));
-        QVERIFY(reply->contentLabel()->text().contains("这只股票还能拿吗"));
+        QVERIFY(reply->contentLabel()->paragraph().contains("这只股票还能拿吗"));
         QCOMPARE(reply->thumbnails().size(), 1);
     }
 
