@@ -56,7 +56,10 @@ public:
         co_await Awaiter{state.get()};
         if (state->error)
             std::rethrow_exception(state->error);
-        co_return *state->value;
+        // Through a const reference: QCoro moves from a non-const lvalue that
+        // is co_returned, which would leave the next waiter an empty value.
+        const T &value = *state->value;
+        co_return value;
     }
 
 private:

@@ -10,6 +10,8 @@
 #include "core/storage/StorageService.h"
 #include "core/ui/InfoCard.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/PageAppBar.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
 #include "core/ui/ProgressSpinner.h"
@@ -125,31 +127,18 @@ void AiAnalysisPage::showEvent(QShowEvent *event)
 
 QWidget *AiAnalysisPage::buildTopBar()
 {
-    auto *bar = new QWidget(this);
+    auto *bar = new PageAppBar(QStringLiteral("AI分析 - ") + m_state.name, this);
     bar->setObjectName(QStringLiteral("aiTopBar"));
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
     pal.setColor(QPalette::Window, Theme::surface);
     bar->setPalette(pal);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 16, 8);
-    row->setSpacing(4);
-
-    m_back = new QToolButton(bar);
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setToolTip(QStringLiteral("返回"));
-    m_back->setText(QStringLiteral("‹"));
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setFont(Theme::font(22, QFont::Bold));
-    m_back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
-    connect(m_back, &QToolButton::clicked, this, [this] {
+    m_back = bar->backButton();
+    m_title = bar->title();
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    connect(bar, &PageAppBar::backPressed, this, [this] {
         guarded(tag + QStringLiteral("back failed: "), [] { AppContext::instance().get<Router>().pop(); });
     });
-    m_title = plainLabel(QStringLiteral("AI分析 - ") + m_state.name, Theme::font(Theme::TextRole::titleLarge), Qt::white, bar);
-    m_title->setObjectName(QStringLiteral("titleLabel"));
-    row->addWidget(m_back);
-    row->addWidget(m_title, 1);
     return bar;
 }
 
@@ -242,9 +231,8 @@ QWidget *AiAnalysisPage::buildResultContent(const QJsonObject &result)
     const QString summary = aiAnalysisResult::summaryParagraph(result.value(QLatin1String("summary")).toString());
     if (!summary.isEmpty()) {
         column->addWidget(heading(QStringLiteral("分析摘要"), content));
-        QLabel *text = plainLabel(summary, Theme::font(14), Qt::white, content);
+        auto *text = new ParagraphLabel(summary, Theme::font(14), Qt::white, 1.6, content);
         text->setObjectName(QStringLiteral("summaryText"));
-        text->setWordWrap(true);
         column->addWidget(new InfoCard(text));
     }
 
@@ -266,7 +254,8 @@ QCoro::Task<> AiAnalysisPage::startAnalysis()
     const quint64 start = ++m_state.start;
     setStatus(AiAnalysisStatus::loading);
     try {
-        co_await AppContext::instance().get<SocketService>().requestAIAnalysis(m_state.code);
+        // The code the result will name and be cached under, not a second reading of the route's.
+        co_await AppContext::instance().get<SocketService>().requestAIAnalysis(m_state.completedCode);
     } catch (const std::exception &e) {
         // A failure ends only the newest start's wait, and only while no push has ended it.
         const QString text = withoutExceptionPrefix(errorText(e));

@@ -2,6 +2,7 @@
 
 #include "core/link/AiPriceLevel.h"
 #include "core/ui/InfoCard.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
@@ -102,7 +103,7 @@ AiPriceLevelCard::AiPriceLevelCard(const QJsonObject &level, QWidget *parent)
     m_price = wrappedLabel(m_texts.price, Theme::font(20, QFont::Bold), m_texts.colour, content);
     column->addWidget(m_price);
     if (!m_texts.detail.isEmpty()) {
-        m_detail = wrappedLabel(m_texts.detail, Theme::font(12), Theme::textDim, content);
+        m_detail = new ParagraphLabel(m_texts.detail, Theme::font(12), Theme::textDim, 1.4, content);
         column->addWidget(m_detail);
     }
 

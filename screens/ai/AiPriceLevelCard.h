@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class ParagraphLabel;
 class QLabel;
 class TintedBadge;
 
@@ -34,12 +35,12 @@ public:
     TintedBadge *badge() const { return m_badge; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *priceLabel() const { return m_price; }
-    QLabel *detailLabel() const { return m_detail; } // null without detail
+    ParagraphLabel *detailLabel() const { return m_detail; } // null without detail
 
 private:
     PriceLevelCardTexts m_texts;
     TintedBadge *m_badge;
     QLabel *m_title;
     QLabel *m_price;
-    QLabel *m_detail = nullptr;
+    ParagraphLabel *m_detail = nullptr;
 };

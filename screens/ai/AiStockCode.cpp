@@ -1,26 +1,28 @@
 #include "screens/ai/AiStockCode.h"
 
-#include <QStringList>
+#include "core/base/StockCode.h"
 
 QString completedAiStockCode(const QString &code)
 {
     const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty())
-        return trimmed;
-    static const QStringList prefixes{QStringLiteral("sh"), QStringLiteral("sz"), QStringLiteral("bj"), QStringLiteral("hf")};
-    for (const QString &prefix : prefixes)
-        if (trimmed.startsWith(prefix, Qt::CaseInsensitive))
-            return prefix + trimmed.mid(prefix.size());
+    if (trimmed.isEmpty() || stripMarketPrefix(trimmed) != trimmed)
+        return toServerCode(trimmed);
+    QString market;
     switch (trimmed.front().unicode()) {
     case '0':
     case '3':
-        return QStringLiteral("sz") + trimmed;
+        market = QStringLiteral("sz");
+        break;
     case '4':
     case '8':
-        return QStringLiteral("bj") + trimmed;
+        market = QStringLiteral("bj");
+        break;
     default:
-        return QStringLiteral("sh") + trimmed;
+        market = QStringLiteral("sh");
+        break;
     }
+    // In the server's form, so that the request sends this very code.
+    return toServerCode(market + trimmed);
 }
 
 QString aiCacheKey(const QString &completedCode)

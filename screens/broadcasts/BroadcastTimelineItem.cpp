@@ -6,8 +6,10 @@
 #include "core/base/Spawn.h"
 #include "core/images/RemoteImage.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
+#include "core/ui/ThumbnailStrip.h"
 #include "core/ui/Toast.h"
 
 #include <QHBoxLayout>
@@ -15,7 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,13 +56,9 @@ BroadcastTimelineItem::BroadcastTimelineItem(MarketBroadcast record, bool isLast
         column->addWidget(m_time);
     }
     if (!m_record.message.isEmpty()) {
-        m_message = new QLabel(m_card);
+        m_message = new ParagraphLabel(m_record.message, Theme::font(13), Qt::white, 1.5, m_card);
         m_message->setObjectName(QStringLiteral("broadcastMessage"));
-        m_message->setTextFormat(Qt::PlainText);
-        m_message->setText(m_record.message);
-        m_message->setWordWrap(true);
         m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        Theme::applyText(m_message, Theme::font(13), Qt::white);
         column->addWidget(m_message);
     }
     if (!m_record.imageUrls.isEmpty())
@@ -73,20 +70,10 @@ BroadcastTimelineItem::BroadcastTimelineItem(MarketBroadcast record, bool isLast
 
 QWidget *BroadcastTimelineItem::buildStrip(QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("broadcastStrip"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(thumbnailSize);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto *strip = new ThumbnailStrip(thumbnailSize, 8, Theme::card, parent);
+    strip->setObjectName(QStringLiteral("broadcastStrip"));
     for (int i = 0; i < m_record.imageUrls.size(); ++i) {
-        auto *thumb = new RemoteImage(content);
+        auto *thumb = new RemoteImage;
         thumb->setObjectName(QStringLiteral("broadcastThumbnail"));
         thumb->setFixedSize(thumbnailSize, thumbnailSize);
         thumb->setFit(ImageFit::cover);
@@ -97,14 +84,11 @@ QWidget *BroadcastTimelineItem::buildStrip(QWidget *parent)
             if (m_onImageTap)
                 m_onImageTap(i);
         });
-        row->addWidget(thumb);
+        strip->addThumbnail(thumb);
         m_thumbnails.append(thumb);
     }
-    row->addStretch(1);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    m_strip = scroll;
-    return scroll;
+    m_strip = strip;
+    return strip;
 }
 
 QWidget *BroadcastTimelineItem::buildPill(QWidget *parent)

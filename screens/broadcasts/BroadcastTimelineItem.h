@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class ParagraphLabel;
 class QLabel;
 class QPushButton;
 class RemoteImage;
@@ -33,7 +34,7 @@ public:
     QCoro::Task<> onLikeTap();
 
     QLabel *timeLabel() const { return m_time; }
-    QLabel *messageLabel() const { return m_message; }
+    ParagraphLabel *messageLabel() const { return m_message; }
     QWidget *strip() const { return m_strip; }
     QList<RemoteImage *> thumbnails() const { return m_thumbnails; }
     QPushButton *likePill() const { return m_pill; }
@@ -58,7 +59,7 @@ private:
 
     QWidget *m_card = nullptr;
     QLabel *m_time = nullptr;
-    QLabel *m_message = nullptr;
+    ParagraphLabel *m_message = nullptr;
     QWidget *m_strip = nullptr;
     QList<RemoteImage *> m_thumbnails;
     QPushButton *m_pill = nullptr;

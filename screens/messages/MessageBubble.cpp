@@ -3,6 +3,7 @@
 #include "core/api/ImageUrl.h"
 #include "core/images/RemoteImage.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QGridLayout>
@@ -17,6 +18,7 @@ constexpr int avatarSize = 32;
 constexpr int radius = 12;
 constexpr int tailRadius = 4;
 constexpr int gap = 4;
+constexpr QSize padding(12, 10);
 const QColor ownColour(0x21, 0x96, 0xF3);
 
 // The bubble's shape: round corners but the one by the avatar.
@@ -84,15 +86,12 @@ MessageBubble::MessageBubble(const MessageReply &reply, std::function<void(const
     const Qt::Alignment side = reply.fromOperator ? Qt::AlignLeft : Qt::AlignRight;
 
     auto *inside = new QVBoxLayout(m_bubble);
-    inside->setContentsMargins(12, 10, 12, 10);
+    inside->setContentsMargins(padding.width(), padding.height(), padding.width(), padding.height());
     inside->setSpacing(6);
     if (!reply.content.isEmpty()) {
-        m_content = new QLabel(reply.content, m_bubble);
+        m_content = new ParagraphLabel(reply.content, Theme::font(14), Qt::white, 1.5, m_bubble);
         m_content->setObjectName(QStringLiteral("messageContent"));
-        m_content->setTextFormat(Qt::PlainText);
-        m_content->setWordWrap(true);
         m_content->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        Theme::applyText(m_content, Theme::font(14), Qt::white);
         inside->addWidget(m_content);
     }
     const QStringList addresses = imageAddresses(reply.imgs);
@@ -146,7 +145,10 @@ MessageBubble::MessageBubble(const MessageReply &reply, std::function<void(const
 void MessageBubble::setMaxBubbleWidth(int width)
 {
     m_bubble->setMaximumWidth(width);
-    const int columns = std::max(1, (width - 24 + gap) / (thumbnailSize + gap));
+    // The text wraps only where the bubble can grow no more.
+    if (m_content)
+        m_content->setMaximumWidth(width - 2 * padding.width());
+    const int columns = std::max(1, (width - 2 * padding.width() + gap) / (thumbnailSize + gap));
     if (m_grid && columns != m_columns) {
         m_columns = columns;
         placeThumbnails();

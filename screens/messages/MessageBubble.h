@@ -6,6 +6,7 @@
 #include <functional>
 
 class QGridLayout;
+class ParagraphLabel;
 class QLabel;
 class RemoteImage;
 
@@ -29,7 +30,7 @@ public:
 
     const MessageReply &reply() const { return m_reply; }
     QLabel *roleLabel() const { return m_role; }
-    QLabel *contentLabel() const { return m_content; }
+    ParagraphLabel *contentLabel() const { return m_content; }
     QLabel *timeLabel() const { return m_time; }
     QWidget *bubble() const { return m_bubble; }
     QList<RemoteImage *> thumbnails() const { return m_thumbnails; }
@@ -40,7 +41,7 @@ private:
     MessageReply m_reply;
     QWidget *m_bubble;
     QLabel *m_role;
-    QLabel *m_content = nullptr;
+    ParagraphLabel *m_content = nullptr;
     QLabel *m_time = nullptr;
     QWidget *m_pictures = nullptr;
     QGridLayout *m_grid = nullptr;

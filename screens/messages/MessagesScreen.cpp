@@ -13,8 +13,10 @@
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LoadStateStack.h"
+#include "core/ui/PageAppBar.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
+#include "core/ui/ThumbnailStrip.h"
 #include "core/ui/Toast.h"
 #include "core/upload/PickedImageUpload.h"
 #include "screens/images/ImageViewer.h"
@@ -35,6 +37,7 @@
 
 namespace {
 const QString tag = QStringLiteral("[user_msg] ");
+const QString sendFailedText = QStringLiteral("发送失败，请稍后重试");
 constexpr int stripThumb = 64;
 constexpr int badgeSize = 18;
 
@@ -119,29 +122,14 @@ MessagesScreen::~MessagesScreen() = default;
 
 QWidget *MessagesScreen::buildAppBar()
 {
-    auto *bar = new QWidget(this);
+    auto *bar = new PageAppBar(QStringLiteral("我要留言"), this);
     bar->setObjectName(QStringLiteral("messagesAppBar"));
-    bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 8, 0);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setToolTip(QStringLiteral("返回"));
-    back->setText(QStringLiteral("‹"));
-    back->setFont(Theme::font(22, QFont::Bold));
-    back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
-    back->setFixedSize(40, 40);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [] { AppContext::instance().get<Router>().popOrGoHome(); });
-    row->addWidget(back);
-    auto *title = new QLabel(QStringLiteral("我要留言"), bar);
-    title->setObjectName(QStringLiteral("messagesTitle"));
-    title->setTextFormat(Qt::PlainText);
-    Theme::applyTextRole(title, Theme::TextRole::titleLarge);
-    row->addWidget(title, 1);
+    bar->title()->setObjectName(QStringLiteral("messagesTitle"));
+    connect(bar, &PageAppBar::backPressed, this, [] { AppContext::instance().get<Router>().popOrGoHome(); });
+    m_back = bar->backButton();
     m_refresh = appBarButton(QStringLiteral("refreshButton"), LineIcon::refresh, QStringLiteral("刷新"), bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { spawn(loadMessages(), tag + QStringLiteral("load: ")); });
-    row->addWidget(m_refresh);
+    bar->addAction(m_refresh);
     return bar;
 }
 
@@ -156,13 +144,8 @@ QWidget *MessagesScreen::buildComposer()
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
 
-    m_strip = new QWidget(composer);
+    m_strip = new ThumbnailStrip(stripThumb, 6, Theme::surface, composer);
     m_strip->setObjectName(QStringLiteral("imageStrip"));
-    m_strip->setFixedHeight(stripThumb);
-    auto *stripRow = new QHBoxLayout(m_strip);
-    stripRow->setContentsMargins(0, 0, 0, 0);
-    stripRow->setSpacing(6);
-    stripRow->addStretch(1);
     column->addWidget(m_strip);
 
     auto *row = new QHBoxLayout;
@@ -221,12 +204,18 @@ void MessagesScreen::resizeEvent(QResizeEvent *event)
 
 QList<RemoteImage *> MessagesScreen::stripThumbnails() const
 {
-    return m_strip->findChildren<RemoteImage *>();
+    QList<RemoteImage *> thumbnails;
+    for (QWidget *box : m_strip->thumbnails())
+        thumbnails.append(box->findChild<RemoteImage *>());
+    return thumbnails;
 }
 
 QList<QToolButton *> MessagesScreen::stripBadges() const
 {
-    return m_strip->findChildren<QToolButton *>(QStringLiteral("removeImage"));
+    QList<QToolButton *> badges;
+    for (QWidget *box : m_strip->thumbnails())
+        badges.append(box->findChild<QToolButton *>(QStringLiteral("removeImage")));
+    return badges;
 }
 
 void MessagesScreen::render()
@@ -248,8 +237,7 @@ void MessagesScreen::renderComposer()
     m_input->setPlaceholderText(m_questionId ? QStringLiteral("输入追问内容...") : QStringLiteral("请描述您的问题..."));
     m_pictureButton->setEnabled(!m_uploading);
     m_pictureSpinner->setVisible(m_uploading);
-    // Sending before the conversation is known would open a second question.
-    m_sendButton->setEnabled(!m_sending && !m_loading && !m_errorText);
+    m_sendButton->setEnabled(!m_sending);
     m_sendSpinner->setVisible(m_sending);
     m_sendButton->setIcon(m_sending ? QIcon() : lineIcon(LineIcon::send, Qt::white, 20));
     m_pictureButton->setIcon(m_uploading ? QIcon() : lineIcon(LineIcon::image, Qt::white, 18));
@@ -257,13 +245,9 @@ void MessagesScreen::renderComposer()
 
 void MessagesScreen::renderStrip()
 {
-    auto *row = static_cast<QHBoxLayout *>(m_strip->layout());
-    for (QWidget *old : m_strip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        old->deleteLater();
-    while (row->count() > 1)
-        delete row->takeAt(0);
+    m_strip->clear();
     for (const QString &address : std::as_const(m_uploadedImages)) {
-        auto *box = new QWidget(m_strip);
+        auto *box = new QWidget;
         box->setFixedSize(stripThumb, stripThumb);
         auto *thumb = new RemoteImage(box);
         thumb->setObjectName(QStringLiteral("stripThumbnail"));
@@ -284,7 +268,7 @@ void MessagesScreen::renderStrip()
             m_uploadedImages.removeOne(address);
             renderStrip();
         });
-        row->insertWidget(row->count() - 1, box);
+        m_strip->addThumbnail(box);
     }
     m_strip->setVisible(!m_uploadedImages.isEmpty());
 }
@@ -357,14 +341,18 @@ void MessagesScreen::openImage(const QString &address)
 
 QCoro::Task<> MessagesScreen::sendUserMessage()
 {
-    // A send in flight, or a conversation not known yet (a send would open a second question).
-    if (m_sending || m_loading || m_errorText)
+    if (m_sending)
         co_return;
     QPointer<MessagesScreen> self(this);
     const QString draft = m_input->text();
     const QString text = draft.trimmed();
     if (text.isEmpty()) {
         showToast(this, QStringLiteral("请输入内容"));
+        co_return;
+    }
+    // Until the conversation is known a send could open a second question.
+    if (m_loading || m_errorText) {
+        showToast(this, sendFailedText);
         co_return;
     }
     m_sending = true;
@@ -393,7 +381,7 @@ QCoro::Task<> MessagesScreen::sendUserMessage()
         if (!self)
             co_return;
     } else {
-        showToast(this, QStringLiteral("发送失败，请稍后重试"));
+        showToast(this, sendFailedText);
     }
     m_sending = false;
     renderComposer();

@@ -19,6 +19,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class RemoteImage;
+class ThumbnailStrip;
 
 // "/message": the user's one conversation with the operators as chat
 // bubbles, and the composer that asks a first question or follows up, with
@@ -42,6 +43,7 @@ public:
     std::optional<qint64> questionId() const { return m_questionId; }
     QStringList uploadedImages() const { return m_uploadedImages; }
 
+    QToolButton *backButton() const { return m_back; }
     QToolButton *refreshButton() const { return m_refresh; }
     QLineEdit *input() const { return m_input; }
     QToolButton *pictureButton() const { return m_pictureButton; }
@@ -53,7 +55,7 @@ public:
     QScrollArea *list() const { return m_list; }
     QList<MessageBubble *> bubbles() const { return m_bubbles; }
     // The composer's strip of uploaded pictures and their remove badges.
-    QWidget *strip() const { return m_strip; }
+    ThumbnailStrip *strip() const { return m_strip; }
     QList<RemoteImage *> stripThumbnails() const;
     QList<QToolButton *> stripBadges() const;
 
@@ -80,6 +82,7 @@ private:
     bool m_started = false;
     quint64 m_loadGeneration = 0;
 
+    QToolButton *m_back = nullptr;
     QToolButton *m_refresh = nullptr;
     LoadStateStack *m_body = nullptr;
     EmptyState *m_empty = nullptr;
@@ -87,7 +90,7 @@ private:
     QWidget *m_listContent = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QList<MessageBubble *> m_bubbles;
-    QWidget *m_strip = nullptr;
+    ThumbnailStrip *m_strip = nullptr;
     QLineEdit *m_input = nullptr;
     QToolButton *m_pictureButton = nullptr;
     QWidget *m_pictureSpinner = nullptr;

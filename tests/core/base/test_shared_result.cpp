@@ -57,6 +57,18 @@ private slots:
         QCOMPARE(QCoro::waitFor(result.wait()), 7); // a late waiter too
     }
 
+    // A value that a move leaves empty (a picture's bytes) reaches every waiter whole.
+    void waitersShareBytes()
+    {
+        SharedResult<QByteArray> result;
+        QCoro::Task<QByteArray> first = result.wait();
+        QCoro::Task<QByteArray> second = result.wait();
+        result.setValue(QByteArrayLiteral("png"));
+        QCOMPARE(QCoro::waitFor(std::move(first)), QByteArrayLiteral("png"));
+        QCOMPARE(QCoro::waitFor(std::move(second)), QByteArrayLiteral("png"));
+        QCOMPARE(QCoro::waitFor(result.wait()), QByteArrayLiteral("png"));
+    }
+
     void errorReachesEveryWaiter()
     {
         SharedResult<int> result;

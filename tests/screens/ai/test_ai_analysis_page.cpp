@@ -5,6 +5,8 @@
 #include "core/link/SocketService.h"
 #include "core/storage/StorageService.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "screens/ai/AiAnalysisPage.h"
@@ -122,6 +124,9 @@ private slots:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("AI分析 - 贵州茅台"));
         QCOMPARE(shown(page), page->idleView());
         QVERIFY(page->backButton()->isVisible());
+        // The app bar's arrow, as on the other pages.
+        QVERIFY(page->backButton()->text().isEmpty());
+        QCOMPARE(page->backButton()->icon().pixmap(24).toImage(), lineIcon(LineIcon::back, Theme::onAccent, 24).pixmap(24).toImage());
 
         QVERIFY(click(page->startButton()));
         QCOMPARE(page->state().status, AiAnalysisStatus::loading);
@@ -138,10 +143,11 @@ private slots:
         const auto *date = content->findChild<QLabel *>(QStringLiteral("analysisDate"));
         QVERIFY(date);
         QCOMPARE(date->text(), today());
-        const auto *summary = content->findChild<QLabel *>(QStringLiteral("summaryText"));
+        const auto *summary = content->findChild<ParagraphLabel *>(QStringLiteral("summaryText"));
         QVERIFY(summary);
-        QVERIFY(!summary->text().contains(u'\n') && !summary->text().contains(u'\r'));
-        QVERIFY(summary->text().startsWith(QStringLiteral("贵州茅台日线")));
+        QVERIFY(!summary->paragraph().contains(u'\n') && !summary->paragraph().contains(u'\r'));
+        QVERIFY(summary->paragraph().startsWith(QStringLiteral("贵州茅台日线")));
+        QCOMPARE(summary->linePixels(), 22); // 14 px on lines of 1.6
         QStringList kinds, titles;
         for (const AiPriceLevelCard *card : content->findChildren<AiPriceLevelCard *>()) {
             kinds.append(card->texts().kindName);
@@ -161,6 +167,37 @@ private slots:
         QCOMPARE(again->state().status, AiAnalysisStatus::done);
         QCOMPARE(shown(again), again->resultView());
         QCOMPARE(again->resultView()->widget()->findChildren<AiPriceLevelCard *>().size(), 5);
+        QCOMPARE(aiRequests().size(), 1);
+    }
+
+    // Codes whose first digit names no market: the request, the result and the cache agree on one code.
+    void codesOfNoKnownMarketGetTheirResult_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("5, a fund") << "510300" << "sh510300";
+        QTest::newRow("9, a B share") << "900901" << "sh900901";
+    }
+    void codesOfNoKnownMarketGetTheirResult()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, sent);
+        logIn();
+        AiAnalysisPage *page = open(QStringLiteral("/ai?code=") + code + QStringLiteral("&name=x"));
+        QVERIFY(page);
+        QVERIFY(click(page->startButton()));
+        QVERIFY(waitUntil([&] { return shown(page) != page->loadingView(); }, 3000));
+        QCOMPARE(shown(page), page->resultView());
+        const auto *summary = page->resultView()->widget()->findChild<QLabel *>(QStringLiteral("summaryText"));
+        QVERIFY(summary && summary->isVisible());
+        QCOMPARE(aiRequests().size(), 1);
+        QCOMPARE(aiRequests().first().Code, std::optional<QString>(sent));
+
+        // Reopened the same day: the cached result at once.
+        router().pop();
+        AiAnalysisPage *again = open(QStringLiteral("/ai?code=") + code + QStringLiteral("&name=x"));
+        QVERIFY(again && again != page);
+        QCOMPARE(shown(again), again->resultView());
         QCOMPARE(aiRequests().size(), 1);
     }
 

@@ -1,3 +1,4 @@
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
 #include "screens/ai/AiAnalysisResult.h"
@@ -23,30 +24,31 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank") << "   " << "";
-        QTest::newRow("sh kept") << "sh600519" << "sh600519";
-        QTest::newRow("sz kept") << "sz000001" << "sz000001";
-        QTest::newRow("bj kept") << "bj830799" << "bj830799";
-        QTest::newRow("hf kept") << "hf123456" << "hf123456";
-        QTest::newRow("6 → sh") << "600519" << "sh600519";
-        QTest::newRow("0 → sz") << "000001" << "sz000001";
-        QTest::newRow("3 → sz") << "300750" << "sz300750";
-        QTest::newRow("4 → bj") << "430047" << "bj430047";
-        QTest::newRow("8 → bj") << "830799" << "bj830799";
-        QTest::newRow("other digit → sh") << "900901" << "sh900901";
-        QTest::newRow("letters → sh") << "AAPL" << "shAAPL";
-        QTest::newRow("upper prefix lower-cased") << "SH600519" << "sh600519";
-        QTest::newRow("mixed prefix lower-cased") << "sZ000001" << "sz000001";
-        QTest::newRow("upper HF") << "HF123" << "hf123";
-        QTest::newRow("blank before") << " 600519" << "sh600519";
-        QTest::newRow("blanks around a prefix") << "  sh600519 " << "sh600519";
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty") << "" << "" << "ai_cache_";
+        QTest::newRow("blank") << "   " << "" << "ai_cache_";
+        QTest::newRow("sh kept") << "sh600519" << "sh600519" << "ai_cache_sh600519";
+        QTest::newRow("sz kept") << "sz000001" << "sz000001" << "ai_cache_sz000001";
+        QTest::newRow("bj kept") << "bj830799" << "bj830799" << "ai_cache_bj830799";
+        QTest::newRow("hf kept") << "hf123456" << "hf123456" << "ai_cache_hf123456";
+        QTest::newRow("6 → sh") << "600519" << "sh600519" << "ai_cache_sh600519";
+        QTest::newRow("0 → sz") << "000001" << "sz000001" << "ai_cache_sz000001";
+        QTest::newRow("3 → sz") << "300750" << "sz300750" << "ai_cache_sz300750";
+        QTest::newRow("4 → bj") << "430047" << "bj430047" << "ai_cache_bj430047";
+        QTest::newRow("8 → bj") << "830799" << "bj830799" << "ai_cache_bj830799";
+        QTest::newRow("other digit → sh") << "900901" << "sh900901" << "ai_cache_sh900901";
+        QTest::newRow("letters → sh, as the server writes it") << "AAPL" << "shaapl" << "ai_cache_shaapl";
+        QTest::newRow("upper prefix lower-cased") << "SH600519" << "sh600519" << "ai_cache_sh600519";
+        QTest::newRow("mixed prefix lower-cased") << "sZ000001" << "sz000001" << "ai_cache_sz000001";
+        QTest::newRow("upper HF") << "HF123" << "hf123" << "ai_cache_hf123";
+        QTest::newRow("blank before") << " 600519" << "sh600519" << "ai_cache_sh600519";
+        QTest::newRow("blanks around a prefix") << "  sh600519 " << "sh600519" << "ai_cache_sh600519";
     }
     void completedCode()
     {
         QFETCH(QString, code);
         QTEST(completedAiStockCode(code), "expected");
-        QCOMPARE(aiCacheKey(completedAiStockCode(code)), QStringLiteral("ai_cache_") + completedAiStockCode(code));
+        QTEST(aiCacheKey(completedAiStockCode(code)), "key");
     }
 
     void levelCard_data()
@@ -96,7 +98,8 @@ private slots:
     {
         AiPriceLevelCard card(object(R"({"label":"<b>粗</b>","detail":"<i>x</i>","price":1})"));
         QCOMPARE(card.titleLabel()->text(), QStringLiteral("<b>粗</b>"));
-        QCOMPARE(card.detailLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(card.detailLabel()->paragraph(), QStringLiteral("<i>x</i>")); // shown as given
+        QCOMPARE(card.detailLabel()->linePixels(), 17); // 12 px on lines of 1.4
     }
 
     void summaryParagraph_data()

@@ -11,6 +11,7 @@
 #include "core/session/SessionGuard.h"
 #include "core/session/UserSession.h"
 #include "core/storage/PlatformChannels.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "devserver/DevCaptcha.h"
@@ -31,6 +32,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -134,8 +136,8 @@ private slots:
         QCOMPARE(items.size(), DevBroadcasts::seededCount);
         // Server order; the capitalised, escaped entry reads like the others.
         QCOMPARE(items[1]->record().id, m_app->server().broadcasts().entries()[1].id);
-        QCOMPARE(items[1]->messageLabel()->text(), QString("创业板日线形成底分型，短线反弹可期。"));
-        QCOMPARE(items[1]->messageLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(items[1]->messageLabel()->paragraph(), QString("创业板日线形成底分型，短线反弹可期。"));
+        QCOMPARE(items[1]->messageLabel()->linePixels(), 20); // 13 px on lines of 1.5
         QCOMPARE(items[1]->shownCount(), 5);
         QVERIFY(!items[3]->timeLabel() && !items[3]->messageLabel() && items[3]->thumbnails().size() == 3);
         QVERIFY(!items[4]->strip());
@@ -162,6 +164,39 @@ private slots:
         QCOMPARE(gallery->count(), 2);
         QTest::mouseClick(gallery->closeButton(), Qt::LeftButton);
         QCOMPARE(router().currentPage(), screen);
+    }
+
+    // What the window shows, not a fresh rendering: a strip that paints nothing keeps what was there before.
+    void stripsShowTheCardBehindLoadingPictures()
+    {
+        m_app->server().storage().setStalled(true); // the pictures never come
+        m_app->server().faults().setLateDelay(300);  // the page's spinner turns a while
+        m_app->server().faults().inject(QStringLiteral("GetMarketBroadcast"), DevFaults::Reply::late);
+        openMarketBroadcasts(router());
+        MarketBroadcastScreen *screen = top();
+        QVERIFY(screen);
+        QTest::qWait(150);
+        QVERIFY(waitUntil([&] { return !screen->loading(); }));
+        QTest::qWait(100);
+        const QImage shown = m_app->window().screen()->grabWindow(m_app->window().winId()).toImage();
+        int strips = 0;
+        for (BroadcastTimelineItem *item : screen->items()) {
+            QWidget *strip = item->strip();
+            if (!strip)
+                continue;
+            // Behind the thumbnails and after the last one: the card.
+            QRegion behind(QRect(strip->mapTo(&m_app->window(), QPoint()), strip->size()));
+            for (RemoteImage *thumb : item->thumbnails())
+                behind -= QRect(thumb->mapTo(&m_app->window(), QPoint()), thumb->size());
+            behind &= QRect(screen->list()->viewport()->mapTo(&m_app->window(), QPoint()), screen->list()->viewport()->size());
+            strips += behind.isEmpty() ? 0 : 1;
+            for (const QRect &r : behind)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        QVERIFY2(shown.pixelColor(x, y) == Theme::card,
+                                 qPrintable(QStringLiteral("%1 at %2,%3").arg(shown.pixelColor(x, y).name()).arg(x).arg(y)));
+        }
+        QVERIFY(strips >= 2);
     }
 
     void likeOnceThenReopenedShowsTheServersLike()

@@ -6,9 +6,12 @@
 #include "core/base/Timings.h"
 #include "core/images/RemoteImage.h"
 #include "core/link/ServerSettings.h"
+#include "core/link/SocketService.h"
 #include "core/session/SessionGuard.h"
 #include "core/session/UserSession.h"
 #include "core/ui/EmptyState.h"
+#include "core/ui/LineIcon.h"
+#include "core/ui/ParagraphLabel.h"
 #include "core/ui/Theme.h"
 #include "core/ui/ToastOverlay.h"
 #include "devserver/DevCaptcha.h"
@@ -21,6 +24,7 @@
 #include "screens/images/ImageViewer.h"
 #include "core/images/ZoomImageView.h"
 #include "screens/messages/MessageBubble.h"
+#include "core/ui/ThumbnailStrip.h"
 #include "screens/messages/MessagesScreen.h"
 #include "tests/support/PicturePickerStub.h"
 #include "tests/support/Screenshots.h"
@@ -28,6 +32,7 @@
 #include "tests/support/UserApp.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace std::chrono_literals;
 
@@ -199,6 +205,12 @@ private slots:
         QPointer<ImageViewer> open(viewer);
         QTest::keyClick(viewer, Qt::Key_Escape);
         QVERIFY(waitUntil([&] { return open.isNull(); }));
+
+        // Back home by the app bar's arrow, as on the other pages.
+        QVERIFY(screen->backButton()->text().isEmpty());
+        QCOMPARE(screen->backButton()->icon().pixmap(24).toImage(), lineIcon(LineIcon::back, Theme::onAccent, 24).pixmap(24).toImage());
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QVERIFY(qobject_cast<HomePage *>(router().currentPage()));
     }
 
     void spacesOnlyKeepThePictures()
@@ -215,6 +227,72 @@ private slots:
         // A badge takes one picture out.
         QTest::mouseClick(screen->stripBadges().first(), Qt::LeftButton);
         QCOMPARE(screen->uploadedImages().size(), 1);
+    }
+
+    // A bubble grows with its text and wraps only at 72 % of the window, on lines of 1.5 × 14 px.
+    void bubblesAreAsWideAsTheirText()
+    {
+        const QString shortText = QStringLiteral("请问这只股票明天还能拿吗"); // 12 characters
+        const QString longText = QStringLiteral("缠论里中枢是至少三段次级别走势的重叠部分，离开中枢后回抽不进入中枢区间，"
+                                                "就构成第三类买点，需要配合成交量一起确认。");
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        screen->input()->insert(shortText);
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->sending() && screen->bubbles().size() == 1; }));
+        DevMessages &messages = m_app->server().messages();
+        DevMessages::Question *question = messages.byId(*screen->questionId());
+        QVERIFY(question);
+        messages.addOperatorReply(*question, shortText, QString());
+        messages.addUserMessage(question->id, longText);
+        messages.addOperatorReply(*question, longText, QString());
+        QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 4; }));
+        QTest::qWait(20);
+
+        const int widest = int(m_app->window().width() * MessageBubble::maxWidthShare);
+        const QStringList sides{"我", "管理员", "我", "管理员"};
+        for (int i = 0; i < 4; ++i) {
+            const MessageBubble *bubble = screen->bubbles()[i];
+            const QWidget *content = bubble->contentLabel();
+            QCOMPARE(bubble->roleLabel()->text(), sides[i]);
+            QCOMPARE(bubble->bubble()->width(), content->width() + 24);
+            QCOMPARE(content->height() % 21, 0);
+            if (i < 2) {
+                QCOMPARE(content->height(), 21); // one line
+                QVERIFY2(bubble->bubble()->width() < widest, qPrintable(QString::number(bubble->bubble()->width())));
+            } else {
+                QVERIFY(content->height() >= 3 * 21);
+                QVERIFY2(qAbs(bubble->bubble()->width() - widest) <= 1, qPrintable(QString::number(bubble->bubble()->width())));
+            }
+        }
+    }
+
+    void manyPicturesScrollWithinTheComposer()
+    {
+        MessagesScreen *screen = openMessages(newPhone);
+        QVERIFY(screen);
+        QMainWindow &window = m_app->window();
+        const int minimumBefore = window.minimumSizeHint().width();
+        m_picker->picksPerClick = 20;
+        pickPictures(screen, 20);
+        QTest::qWait(20);
+        QCOMPARE(window.minimumSizeHint().width(), minimumBefore);
+        QCOMPARE(window.width(), 480);
+        ThumbnailStrip *strip = screen->strip();
+        QVERIFY(strip->mapTo(&window, QPoint(strip->width(), 0)).x() <= window.width());
+
+        // A sideways swipe brings the last picture into view, whole.
+        const QRect view(strip->mapTo(&window, QPoint()), strip->size());
+        RemoteImage *last = screen->stripThumbnails().last();
+        const auto lastRect = [&] { return QRect(last->mapTo(&window, QPoint()), last->size()); };
+        QVERIFY(!view.contains(lastRect()));
+        for (int i = 0; i < 40 && !view.contains(lastRect()); ++i) {
+            QWheelEvent swipe(QPointF(10, 10), QPointF(strip->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(-120, 0),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip->viewport(), &swipe);
+        }
+        QVERIFY(view.contains(lastRect()));
     }
 
     void enterDuringADelayedSendSendsOnce()
@@ -257,6 +335,46 @@ private slots:
         QCOMPARE(log.count("[api] sendMessage error: 服务器繁忙"), 1);
     }
 
+    // While the conversation is not known a send would open a second question: it fails, and says so.
+    void sendBeforeTheConversationIsKnown_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("while it loads") << "loading";
+        QTest::newRow("after a failed load") << "failed";
+        QTest::newRow("not connected") << "offline";
+    }
+    void sendBeforeTheConversationIsKnown()
+    {
+        QFETCH(QString, when);
+        login(seededPhone);
+        if (when == "loading") {
+            m_app->server().faults().setLateDelay(2000);
+            m_app->server().faults().inject(QStringLiteral("UserGetMessages"), DevFaults::Reply::late);
+        } else if (when == "failed") {
+            m_app->server().setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
+                c.reply(m, false, QJsonValue(QStringLiteral("数据库错误")));
+            });
+        } else {
+            m_app->context().get<SocketService>().markDisconnected();
+        }
+        router().go(QStringLiteral("/message"));
+        auto *screen = qobject_cast<MessagesScreen *>(router().currentPage());
+        QVERIFY(screen);
+        if (when != "loading")
+            QVERIFY(waitUntil([&] { return screen->errorLabel()->isVisible(); }));
+        QVERIFY(waitUntil([&] { return screen->sendButton()->isVisible(); }));
+        screen->input()->insert(QStringLiteral("新问题")); // as an input method commits it
+
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        QVERIFY(toastShows("发送失败，请稍后重试"));
+        QCOMPARE(screen->input()->text(), QString("新问题"));
+        QTest::keyClick(screen->input(), Qt::Key_Return); // and by Enter
+        QVERIFY(toastShows("发送失败，请稍后重试"));
+        QCOMPARE(screen->input()->text(), QString("新问题"));
+        QVERIFY(requests("UserSendMessage").isEmpty());
+        QVERIFY(requests("UserSendReply").isEmpty());
+    }
+
     void failedLoadShowsRetryAndBlocksSending()
     {
         m_app->server().setHandler("UserGetMessages", [](DevConnection &c, const NetSocketMessage &m) {
@@ -267,7 +385,6 @@ private slots:
         QVERIFY(screen->errorLabel()->isVisible());
         QCOMPARE(screen->errorLabel()->text(), QString("加载失败，请稍后重试"));
         // A send now would open a second question.
-        QVERIFY(!screen->sendButton()->isEnabled());
         screen->input()->insert(QStringLiteral("问题"));
         QTest::keyClick(screen->input(), Qt::Key_Return);
         QTest::qWait(50);
@@ -305,7 +422,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !screen->loading() && screen->bubbles().size() == 4; }));
         MessageBubble *reply = screen->bubbles().last();
         QCOMPARE(reply->roleLabel()->text(), QString("管理员"));
-        QVERIFY(reply->contentLabel()->text().contains("这只股票还能拿吗"));
+        QVERIFY(reply->contentLabel()->paragraph().contains("这只股票还能拿吗"));
         QCOMPARE(reply->thumbnails().size(), 1);
     }
 
