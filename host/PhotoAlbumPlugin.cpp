@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 QString safeBaseName(QString name)
@@ -38,10 +41,12 @@ QCoro::Task<QVariant> PhotoAlbumPlugin::handle(QString method, QVariantMap args)
         throw AppError(QStringLiteral("No pictures folder"));
     const QString base = safeBaseName(args.value(QStringLiteral("name")).toString());
     // Written in full to a hidden file first and only then given its name:
-    // a failed write or flush (a full disk) leaves nothing in the album.
+    // a failed write, flush or sync (a full disk) leaves nothing in the album.
     QTemporaryFile file(QDir(dir).filePath(QStringLiteral(".") + base + QStringLiteral("-XXXXXX.part")));
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         throw AppError(QStringLiteral("Could not save the picture: ") + file.errorString());
+    if (::fsync(file.handle()) != 0)
+        throw AppError(QStringLiteral("Could not save the picture: ") + QString::fromLocal8Bit(std::strerror(errno)));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QString path = QDir(dir).filePath(base + QStringLiteral(".png"));
     for (int n = 1; QFile::exists(path); ++n)
