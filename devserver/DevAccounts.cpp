@@ -20,13 +20,10 @@ QStringList DevAccounts::describe() const
     QStringList out;
     for (const DevAccount &a : m_accounts.mid(0, shown))
         out.append(QStringLiteral("user %1 / %2 (%3 stocks, quota %4)")
-                       .arg(a.phone, a.password)
-                       .arg(a.codes.size())
-                       .arg(a.quota));
+                       .arg(a.phone, a.password, QString::number(a.codes.size()), QString::number(a.quota)));
     if (m_accounts.size() > shown)
         out.append(QStringLiteral("user %1 … %2 / 123456 (%3 more, for the back office's table)")
-                       .arg(m_accounts[shown].phone, m_accounts.last().phone)
-                       .arg(m_accounts.size() - shown));
+                       .arg(m_accounts[shown].phone, m_accounts.last().phone, QString::number(m_accounts.size() - shown)));
     return out;
 }
 

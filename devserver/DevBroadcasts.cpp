@@ -201,8 +201,10 @@ void DevBroadcasts::adminList(DevConnection &connection, const NetSocketMessage 
                         .add(u"good", e.good)
                         .add(u"createTime", e.createTime));
     }
-    connection.reply(request, true,
-                     QJsonValue(OrderedJson().add(u"list", list).add(u"totalCount", qint64(m_entries.size())).toJsonText()));
+    OrderedJson reply;
+    reply.add(u"list", list);
+    m_claimedTotal ? reply.add(u"totalCount", *m_claimedTotal) : reply.add(u"totalCount", qint64(m_entries.size()));
+    connection.reply(request, true, QJsonValue(reply.toJsonText()));
 }
 
 void DevBroadcasts::adminAdd(DevConnection &connection, const NetSocketMessage &request)

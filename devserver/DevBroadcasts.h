@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class DevConnection;
 class DevObjectStorage;
@@ -44,6 +45,9 @@ public:
     static constexpr int seededCount = 50;
     // Knob: GetMarketBroadcast answered with Success false.
     void setRefused(bool refused) { m_refused = refused; }
+    // Knob: "AdminQuotesList" claims this "totalCount" in place of the entries'
+    // count, as a server whose count has gone wrong.
+    void setClaimedTotal(std::optional<double> total) { m_claimedTotal = total; }
 
     static inline const QString missingPicture = QStringLiteral("seed/broadcast-missing.png");
 
@@ -62,4 +66,5 @@ private:
     DevObjectStorage &m_storage;
     QList<Entry> m_entries;
     bool m_refused = false;
+    std::optional<double> m_claimedTotal;
 };

@@ -38,7 +38,7 @@ QStringList DevOperators::describe() const
 {
     QStringList out;
     for (const DevOperator &op : m_operators)
-        out.append(QStringLiteral("operator %1 / %2 (aid %3, qx \"%4\")").arg(op.account, op.password).arg(op.aid).arg(op.qx));
+        out.append(QStringLiteral("operator %1 / %2 (aid %3, qx \"%4\")").arg(op.account, op.password, QString::number(op.aid), op.qx));
     return out;
 }
 

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 QString safeBaseName(QString name)
@@ -36,11 +40,20 @@ QCoro::Task<QVariant> PhotoAlbumPlugin::handle(QString method, QVariantMap args)
     if (dir.isEmpty() || !QDir().mkpath(dir))
         throw AppError(QStringLiteral("No pictures folder"));
     const QString base = safeBaseName(args.value(QStringLiteral("name")).toString());
+    // Written in full to a hidden file first and only then given its name:
+    // a failed write, flush or sync (a full disk) leaves nothing in the album.
+    QTemporaryFile file(QDir(dir).filePath(QStringLiteral(".") + base + QStringLiteral("-XXXXXX.part")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        throw AppError(QStringLiteral("Could not save the picture: ") + file.errorString());
+    if (::fsync(file.handle()) != 0)
+        throw AppError(QStringLiteral("Could not save the picture: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QString path = QDir(dir).filePath(base + QStringLiteral(".png"));
     for (int n = 1; QFile::exists(path); ++n)
-        path = QDir(dir).filePath(QStringLiteral("%1_%2.png").arg(base).arg(n));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size())
+        path = QDir(dir).filePath(base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".png"));
+    // The rename never replaces a file: one that took the name meanwhile fails the save.
+    if (!file.rename(path))
         throw AppError(QStringLiteral("Could not save the picture: ") + file.errorString());
+    file.setAutoRemove(false);
     co_return path;
 }

@@ -1,5 +1,6 @@
 #include "admin/broadcasts/BroadcastRequests.h"
 
+#include "core/base/JsonField.h"
 #include "core/link/ServerRequest.h"
 
 #include <cmath>
@@ -46,8 +47,8 @@ QCoro::Task<std::optional<qint64>> likeBroadcastAsOperator(SocketService &socket
 std::optional<qint64> answeredLikeCount(const QJsonValue &body)
 {
     const QJsonValue good = body.toObject().value(QLatin1String("good"));
-    // Beyond 2^53 a count is no longer exact, and rounding it could overflow.
+    // Beyond 2^53 a count is no longer exact: such an answer counts as none.
     if (!good.isDouble() || !std::isfinite(good.toDouble()) || std::fabs(good.toDouble()) > 9.0e15)
         return std::nullopt;
-    return qint64(std::llround(good.toDouble()));
+    return jsonField::saturatedInteger<qint64>(std::round(good.toDouble()));
 }

@@ -22,7 +22,7 @@ AdminListPage parseAdminListReply(const NetSocketMessage &reply)
     if (!jsonField::isMissing(total)) {
         if (!total.isDouble())
             jsonField::typeError(QLatin1StringView("totalCount"), "number");
-        page.totalCount = qint64(total.toDouble());
+        page.totalCount = jsonField::saturatedInteger<qint64>(total.toDouble());
     }
     return page;
 }

@@ -15,7 +15,8 @@ struct AdminListPage {
 // Reads the reply of every back-office list request. A refusal fails with
 // the server's text, else "请求失败"; a body that is no object gives no
 // entries and 0; "list" and "totalCount" absent or null give the same, of
-// another type they fail.
+// another type they fail. A total loses its fraction and, past the range of
+// qint64, is the nearest end of it.
 AdminListPage parseAdminListReply(const NetSocketMessage &reply);
 
 // Awaits a request's reply and reads it as a list. Request functions hand

@@ -100,7 +100,7 @@ QCoro::Task<> CoverPicker::runPick()
         started = true;
         refresh();
         const PickedImage &image = picked.first();
-        logLine(QStringLiteral("[admin_video] cover uploading: %1, %2 bytes").arg(image.name).arg(image.size));
+        logLine(QStringLiteral("[admin_video] cover uploading: %1, %2 bytes").arg(image.name, QString::number(image.size)));
         const QString path = co_await uploadImageByPolicy(image);
         logLine(QStringLiteral("[admin_video] cover upload result: ") + path);
         if (self && !path.isEmpty())

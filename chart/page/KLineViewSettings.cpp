@@ -1,10 +1,9 @@
 #include "chart/page/KLineViewSettings.h"
 
+#include "core/base/JsonField.h"
 #include "core/base/OrderedJson.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -39,9 +38,7 @@ KLineViewSettings KLineViewSettings::fromJson(const QJsonObject &saved)
     const QJsonValue count = saved.value(QStringLiteral("visibleCount"));
     if (count.isDouble() && std::isfinite(count.toDouble())) {
         // Far outside any sane count it is clamped like any other.
-        const double c = std::clamp(std::round(count.toDouble()), double(std::numeric_limits<int>::min()),
-                                    double(std::numeric_limits<int>::max()));
-        s.visibleCount = int(c);
+        s.visibleCount = jsonField::saturatedInteger<int>(std::round(count.toDouble()));
     }
     return s;
 }

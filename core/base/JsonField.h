@@ -6,8 +6,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 // Typed reads of one key of a server reply, a push or a stored record. Absent
 // and null give the default; any other JSON type than the expected one throws,
@@ -50,7 +53,28 @@ auto readOptional(const QJsonObject &o, QLatin1StringView key, const char *expec
 }
 
 // A whole number: two different defaults agree only when the number is one.
+// The refusing way to take a number as an integer: one out of range is none.
 inline bool isInteger(const QJsonValue &v) { return v.isDouble() && (v.toInteger(0) != 0 || v.toInteger(1) == 0); }
+
+// The saturating way: a number as an integer of type Int, its fraction
+// dropped; beyond Int's range the nearest end of it, NaN 0. Every number from
+// outside that is cut to an integer goes through here: a plain cast of a
+// double out of range is undefined (1e300 came out as the lowest qint64).
+template <typename Int>
+Int saturatedInteger(double d)
+{
+    static_assert(std::is_integral_v<Int>);
+    using limits = std::numeric_limits<Int>;
+    if (std::isnan(d))
+        return 0;
+    // Both ends are powers of two and so exact as doubles: the lowest value itself, one past the highest.
+    const double beyond = std::ldexp(1.0, limits::digits);
+    if (d >= beyond)
+        return limits::max();
+    if (d <= double(limits::min()))
+        return limits::min();
+    return Int(std::trunc(d));
+}
 
 inline std::optional<double> readOptionalDouble(const QJsonObject &o, QLatin1StringView key)
 {

@@ -50,7 +50,9 @@ private:
 };
 
 namespace json {
-// Standard escaping: quotes, backslash and control characters; the rest as UTF-8.
+// Standard escaping: quotes, backslash and control characters; the rest as
+// UTF-8, but for an unpaired surrogate, written as its escape so that the
+// text reads back with every code unit it had.
 QByteArray quote(QStringView text);
 // Shortest text that reads back as the same double; throws AppError when not finite.
 QByteArray number(double value);

@@ -79,10 +79,8 @@ QCoro::Task<QImage> ImageLoader::load(QString address, QSize deviceSize, ImageFi
     if (!isWebUrl(address))
         throw AppError(failedText);
     const QString key = QStringLiteral("%1|%2x%3|%4")
-                            .arg(address)
-                            .arg(deviceSize.width())
-                            .arg(deviceSize.height())
-                            .arg(fit == ImageFit::cover ? 'c' : 'f');
+                            .arg(address, QString::number(deviceSize.width()), QString::number(deviceSize.height()),
+                                 fit == ImageFit::cover ? QStringLiteral("c") : QStringLiteral("f"));
     if (const QImage *hit = m_decoded.object(key))
         co_return *hit;
 
@@ -177,10 +175,13 @@ QImage ImageLoader::decode(const QByteArray &bytes, QSize deviceSize, ImageFit f
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         original.transpose();
     const bool sized = deviceSize.width() > 0 && deviceSize.height() > 0;
+    const auto fitted = [&](QSize size) {
+        const QSize target = size.scaled(deviceSize, fit == ImageFit::cover ? Qt::KeepAspectRatioByExpanding
+                                                                            : Qt::KeepAspectRatio);
+        return target.boundedTo(size).expandedTo(QSize(1, 1));
+    };
     if (sized && original.isValid()) {
-        QSize target = original.scaled(deviceSize, fit == ImageFit::cover ? Qt::KeepAspectRatioByExpanding
-                                                                          : Qt::KeepAspectRatio);
-        target = target.boundedTo(original).expandedTo(QSize(1, 1));
+        QSize target = fitted(original);
         if (target != original) {
             if (reader.transformation() & QImageIOHandler::TransformationRotate90)
                 target.transpose();
@@ -190,6 +191,10 @@ QImage ImageLoader::decode(const QByteArray &bytes, QSize deviceSize, ImageFit f
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    // Some readers cannot tell the size before decoding (a top-down BMP
+    // reports a negative height): scale what they gave.
+    if (sized && fitted(image.size()) != image.size())
+        image = image.scaled(fitted(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (sized && fit == ImageFit::cover) {
         const QSize crop = image.size().boundedTo(deviceSize);
         if (crop != image.size())

@@ -1,6 +1,7 @@
 #include "core/link/NetSocketMessage.h"
 
 #include "core/base/AppError.h"
+#include "core/base/JsonField.h"
 #include "core/link/Compression.h"
 #include "core/link/JsonSource.h"
 
@@ -97,10 +98,9 @@ NetSocketMessage envelopeFromMap(const QJsonObject &object)
 
     const QJsonValue id = object.value(QLatin1String("ClientRequestID"));
     if (!id.isNull() && !id.isUndefined()) {
-        const double d = id.toDouble();
-        if (!id.isDouble() || std::trunc(d) != d || std::fabs(d) > 9.2e18)
+        if (!jsonField::isInteger(id))
             wrongType("ClientRequestID", "an integer");
-        m.ClientRequestID = id.toInteger(qint64(d));
+        m.ClientRequestID = id.toInteger();
     }
 
     const QJsonValue success = object.value(QLatin1String("Success"));

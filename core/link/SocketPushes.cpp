@@ -155,7 +155,7 @@ void SocketService::handleVersionPush(const NetSocketMessage &envelope)
         if (!isPresent(cooldown))
             settings.subscriptionDeleteCooldownDays = 5;
         else if (cooldown.isDouble())
-            settings.subscriptionDeleteCooldownDays = int(std::clamp(std::trunc(cooldown.toDouble()), -1e9, 1e9));
+            settings.subscriptionDeleteCooldownDays = jsonField::saturatedInteger<int>(cooldown.toDouble());
         else
             throw AppError(QStringLiteral("'subDeleteCooldownDays' is not a number"));
         logLine(QStringLiteral("[socket] 订阅冷却期: %1 天").arg(settings.subscriptionDeleteCooldownDays));

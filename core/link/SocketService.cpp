@@ -104,7 +104,7 @@ QCoro::Task<bool> SocketService::connectControlChannel()
     m_userClosed = false;
     ++m_generation;
     const QString url = Settings::current().controlUrl();
-    logLine(QStringLiteral("[socket] connecting to %1 (gen=%2)").arg(url).arg(m_generation));
+    logLine(QStringLiteral("[socket] connecting to %1 (gen=%2)").arg(url, QString::number(m_generation)));
 
     dropControlChannel();
 

@@ -2,6 +2,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
+#include "core/base/JsonField.h"
 #include "core/base/Log.h"
 #include "core/storage/PlatformChannels.h"
 
@@ -102,11 +103,9 @@ T fromJson(const QJsonValue &j);
 template<>
 qint64 fromJson<qint64>(const QJsonValue &j)
 {
-    const double d = j.toDouble();
-    const bool integral = std::isfinite(d) && std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63;
-    if (!j.isDouble() || !integral)
+    if (!jsonField::isInteger(j))
         throw notOfKind(QStringLiteral("integer"));
-    return qint64(d);
+    return j.toInteger();
 }
 
 template<>

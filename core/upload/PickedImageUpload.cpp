@@ -9,12 +9,12 @@ QCoro::Task<> uploadPickedImages(QList<PickedImage> picked, QString tag, std::fu
 {
     for (qsizetype i = 0; i < picked.size(); ++i) {
         const PickedImage &image = picked[i];
-        logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(i).arg(image.name).arg(image.size));
+        logLine(tag + QStringLiteral("uploading[%1]: %2, %3 bytes").arg(QString::number(i), image.name, QString::number(image.size)));
         QCoro::Task<QString> upload = uploadImageByPolicy(image);
         const QString address = co_await std::move(upload);
         if (!alive())
             co_return;
-        logLine(tag + QStringLiteral("upload[%1] result: %2").arg(i).arg(address));
+        logLine(tag + QStringLiteral("upload[%1] result: %2").arg(QString::number(i), address));
         if (!take(address))
             co_return;
     }

@@ -16,7 +16,7 @@ QCoro::Task<QString> uploadVideo(SocketService &socket, QString path, UploadProg
         throw AppError(QStringLiteral("视频文件不存在: ") + path);
     const QString fileName = path.split(QRegularExpression(QStringLiteral("[/\\\\]"))).last();
     const qint64 size = info.size();
-    logLine(QStringLiteral("[VODUpload] 文件: %1, 大小: %2KB").arg(fileName).arg(size / 1024));
+    logLine(QStringLiteral("[VODUpload] 文件: %1, 大小: %2KB").arg(fileName, QString::number(size / 1024)));
 
     status(QStringLiteral("正在获取上传凭证..."));
     const OrderedJson body = OrderedJson()

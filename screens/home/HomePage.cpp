@@ -6,6 +6,7 @@
 #include "core/app/AppContext.h"
 #include "core/base/AppError.h"
 #include "core/base/Guarded.h"
+#include "core/base/JsonField.h"
 #include "core/ui/AppBarButton.h"
 #include "core/ui/ConfirmDialog.h"
 #include "core/app/ConnectionStateProvider.h"
@@ -409,7 +410,7 @@ QCoro::Task<> HomePage::unsubscribeStock(WatchStock row)
     if (cooldown >= 1) {
         const double elapsed = double(QDateTime::currentMSecsSinceEpoch() - row.addedAt) / dayMs;
         if (elapsed < cooldown) {
-            const int wait = int(std::ceil(cooldown - elapsed));
+            const int wait = jsonField::saturatedInteger<int>(std::ceil(cooldown - elapsed));
             showToast(this, QStringLiteral("订阅未满%1天，还需等待%2天才能删除换股").arg(cooldown).arg(wait));
             co_return;
         }

@@ -6,8 +6,12 @@
 #include "host/SecretStore.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 // The error text of a call; QCoro::waitFor never returns from a task that throws.
@@ -31,6 +35,53 @@ QVariant call(const QString &channel, const QString &method, const QVariantMap &
 {
     return QCoro::waitFor(PlatformChannels::instance().invoke(channel, method, args));
 }
+
+// Writes past this many bytes fail as on a full disk, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+// The user's home (and with it the pictures folder) in a folder of its own, while it lives.
+class HomeFolder {
+public:
+    HomeFolder() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", m_home);
+        m_config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", m_config);
+    }
+    HomeFolder(const HomeFolder &) = delete;
+    HomeFolder &operator=(const HomeFolder &) = delete;
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
+    QByteArray m_config;
+};
 } // namespace
 
 class TestDesktopPlugins : public QObject {
@@ -54,6 +105,61 @@ private slots:
             channels::videoPlayer,      channels::keepAwake,  channels::windowManager,
         };
         QCOMPARE(PlatformChannels::instance().channels(), expected);
+    }
+
+    // A picture the disk has no room for is reported and leaves nothing in
+    // the album, whether the write itself or the flush at the end fails; one
+    // that fits is saved whole, next to a picture of the same name.
+    void albumKeepsWholePicturesOnly_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("roomForIt");
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("room for it") << 40000 << true << false;
+        QTest::newRow("room for it, name taken") << 40000 << true << true;
+        QTest::newRow("full while writing") << 40000 << false << false;
+        QTest::newRow("full at the flush") << 5000 << false << false;
+        QTest::newRow("full, name taken") << 5000 << false << true;
+    }
+    void albumKeepsWholePicturesOnly()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, roomForIt);
+        QFETCH(bool, nameTaken);
+        HomeFolder home;
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(pictures.startsWith(home.path()));
+        const QString name = QStringLiteral("ranking_1700000000000");
+        QStringList expectedFiles;
+        if (nameTaken) {
+            QVERIFY(QDir().mkpath(pictures));
+            QFile earlier(QDir(pictures).filePath(name + QStringLiteral(".png")));
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+            expectedFiles.append(name + QStringLiteral(".png"));
+        }
+        const QByteArray png(size, 'p');
+        const QVariantMap args{{QStringLiteral("bytes"), png}, {QStringLiteral("name"), name}};
+        if (roomForIt) {
+            const QString saved = name + (nameTaken ? QStringLiteral("_1.png") : QStringLiteral(".png"));
+            QCOMPARE(call(channels::photoAlbum, QStringLiteral("saveImage"), args).toString(), QDir(pictures).filePath(saved));
+            QFile file(QDir(pictures).filePath(saved));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), png);
+            expectedFiles.append(saved);
+        } else {
+            QString failure;
+            {
+                FileSizeLimit full(2048);
+                failure = failureOf(channels::photoAlbum, QStringLiteral("saveImage"), args);
+            }
+            QVERIFY2(failure.startsWith(QStringLiteral("Could not save the picture: ")), qPrintable(failure));
+        }
+        QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expectedFiles);
+        if (nameTaken) {
+            QFile earlier(QDir(pictures).filePath(name + QStringLiteral(".png")));
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
     }
 
     void windowManagerSetsTitle()

@@ -157,6 +157,16 @@ private slots:
         QVERIFY(firstCard);
     }
 
+    // A total beyond any count (a server's count gone wrong) shows as the
+    // largest one, never wrapped round to a negative count.
+    void aTotalBeyondAnyCountShowsTheLargest()
+    {
+        server().broadcasts().setClaimedTotal(1e300);
+        openPage();
+        QCOMPARE(page()->title()->text(), QStringLiteral("大盘播报管理 (共9223372036854775807条)"));
+        QCOMPARE(page()->cards().size(), 20);
+    }
+
     void aRefusedPageIsAskedForAgain()
     {
         openPage();

@@ -475,6 +475,26 @@ private slots:
     // A blank title opens no picker. A 4 MiB file goes up in four parts with
     // the label of each part as the stand-in receives it; meanwhile the
     // dialog holds; the save makes a row waiting for review.
+    // Picked files keep their names in the log, "%" and digits included.
+    void pickedNamesStayNamesInTheLog()
+    {
+        open();
+        QTest::mouseClick(page()->uploadButton(), Qt::LeftButton);
+        VideoUploadDialog *dialog = openDialog<VideoUploadDialog>();
+        QVERIFY(dialog);
+        LogCapture log;
+        m_picks.insert(QStringLiteral("image"), writeFile(QStringLiteral("IMG%2.png"), 1200));
+        QTest::mouseClick(dialog->coverPicker()->pickButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->coverPicker()->cover().startsWith(QStringLiteral("/upload/")); }));
+        QCOMPARE(log.count(QStringLiteral("[admin_video] cover uploading: IMG%2.png, 1200 bytes")), 1);
+
+        dialog->titleField()->setText(QStringLiteral("新课程"));
+        m_picks.insert(QStringLiteral("video"), writeFile(QStringLiteral("IMG%1.mp4"), 3000));
+        QTest::mouseClick(dialog->uploadButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->videoId().has_value(); }, 15000));
+        QCOMPARE(log.count(QStringLiteral("[VODUpload] 文件: IMG%1.mp4, 大小: 2KB")), 1);
+    }
+
     void uploadShowsEachPartThenSavesAWaitingRow()
     {
         open();

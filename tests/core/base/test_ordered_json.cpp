@@ -21,6 +21,30 @@ private slots:
         QCOMPARE(o.toJson(), QByteArray("{\"zeta\":\"q\\\"\\\\\\n\\u0001中\",\"alpha\":1.5,\"mid\":null,\"obj\":{\"z\":1,\"a\":true},\"list\":[\"x\",{\"z\":1,\"a\":true}]}"));
     }
 
+    // Text that is not valid UTF-16 keeps every code unit: a lone surrogate
+    // goes out as its escape and Qt's parser reads that back as it was.
+    void keepsUnpairedSurrogates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        const QChar high(0xd83d), low(0xde00);
+        QTest::newRow("lone high") << (QStringLiteral("t") + high + QStringLiteral("k")) << QByteArray("\"t\\ud83dk\"");
+        QTest::newRow("lone low") << QString(low) << QByteArray("\"\\ude00\"");
+        QTest::newRow("high at the end") << (QStringLiteral("tok") + high) << QByteArray("\"tok\\ud83d\"");
+        QTest::newRow("reversed pair") << (QString(low) + high) << QByteArray("\"\\ude00\\ud83d\"");
+        QTest::newRow("two highs then a pair") << (QString(high) + high + low) << QByteArray("\"\\ud83d\xf0\x9f\x98\x80\"");
+        QTest::newRow("pair") << (QString(high) + low) << QByteArray("\"\xf0\x9f\x98\x80\"");
+        QTest::newRow("two and three bytes") << QStringLiteral("é中") << QByteArray("\"\xc3\xa9\xe4\xb8\xad\"");
+    }
+    void keepsUnpairedSurrogates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        QCOMPARE(json::quote(text), written);
+        const QByteArray record = OrderedJson().add(u"token", text).toJson();
+        QCOMPARE(QJsonDocument::fromJson(record).object().value(QLatin1String("token")).toString(), text);
+    }
+
     void numbers_data()
     {
         QTest::addColumn<double>("value");

@@ -19,6 +19,39 @@ QByteArray jpeg(QSize size, QColor colour)
     return bytes;
 }
 
+// A 24-bit BMP, grey with its left quarter red; top-down ones store their
+// rows first to last, with a negative height.
+QByteArray bmp(QSize size, bool topDown)
+{
+    const int row = (size.width() * 3 + 3) & ~3;
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xff));
+    };
+    out.append("BM");
+    put(54 + row * size.height(), 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(quint32(size.width()), 4);
+    put(quint32(topDown ? -size.height() : size.height()), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(quint32(row * size.height()), 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    QByteArray line(row, char(0x80));
+    for (int x = 0; x < size.width() / 4; ++x)
+        line.replace(x * 3, 3, QByteArray("\x00\x00\xff", 3)); // blue, green, red
+    for (int y = 0; y < size.height(); ++y)
+        out.append(line);
+    return out;
+}
+
 QCoro::Task<QList<QImage>> loadTogether(ImageLoader &loader, QString url)
 {
     QCoro::Task<QImage> a = loader.load(url, QSize(100, 100), ImageFit::cover);
@@ -59,6 +92,37 @@ private slots:
         const Outcome<QImage> small = outcomeOf(loader.load(m_storage->objectUrl("p/small.jpg"), QSize(400, 300), ImageFit::contain));
         QCOMPARE(small.value->size(), QSize(40, 30));
         QCOMPARE(loader.downloadsStarted(), 2);
+    }
+
+    // Whatever the reader can tell of a picture before decoding it, the
+    // picture comes out no larger than asked.
+    void decodesNoLargerThanAsked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<bool>("redLeftEdge"); // the whole width was scaled in, not a middle cut out
+        const QByteArray topDown = bmp(QSize(400, 300), true);
+        const QByteArray bottomUp = bmp(QSize(400, 300), false);
+        QTest::newRow("top-down BMP, contain") << topDown << int(ImageFit::contain) << QSize(100, 75) << true;
+        QTest::newRow("top-down BMP, cover") << topDown << int(ImageFit::cover) << QSize(100, 100) << true;
+        QTest::newRow("bottom-up BMP, contain") << bottomUp << int(ImageFit::contain) << QSize(100, 75) << true;
+        QTest::newRow("bottom-up BMP, cover") << bottomUp << int(ImageFit::cover) << QSize(100, 100) << true;
+        QTest::newRow("JPEG, contain") << jpeg(QSize(400, 300), Qt::green) << int(ImageFit::contain) << QSize(100, 75)
+                                       << false;
+    }
+    void decodesNoLargerThanAsked()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fit);
+        QFETCH(QSize, expected);
+        QFETCH(bool, redLeftEdge);
+        m_storage->putObject("p/picture", bytes);
+        ImageLoader loader;
+        const Outcome<QImage> r = outcomeOf(loader.load(m_storage->objectUrl("p/picture"), QSize(100, 100), ImageFit(fit)));
+        QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+        QCOMPARE(r.value->size(), expected);
+        QCOMPARE(QColor(r.value->pixel(2, expected.height() / 2)) == QColor(Qt::red), redLeftEdge);
     }
 
     void refusesWhatItCannotShow_data()

@@ -139,6 +139,7 @@ private slots:
         QTest::newRow("object Code") << QByteArray("{\"Code\":{}}");
         QTest::newRow("fractional id") << QByteArray("{\"ClientRequestID\":1.5}");
         QTest::newRow("text id") << QByteArray("{\"ClientRequestID\":\"1\"}");
+        QTest::newRow("id beyond any integer") << QByteArray("{\"ClientRequestID\":1e300}");
         QTest::newRow("numeric Success") << QByteArray("{\"Success\":1}");
     }
     void refusesWrongTypes()

@@ -111,6 +111,8 @@ private slots:
         QTest::newRow("same version") << "{\"appVersion\":\"2.5.0\"}" << false << false << "" << 5 << "";
         QTest::newRow("cooldown whole part") << "{\"subDeleteCooldownDays\":7.9}" << false << false << "" << 7
                                              << "[socket] 订阅冷却期: 7 天";
+        QTest::newRow("cooldown beyond any count") << "{\"subDeleteCooldownDays\":1e300}" << false << false << ""
+                                                   << 2147483647 << "[socket] 订阅冷却期: 2147483647 天";
         QTest::newRow("cooldown null") << "{\"subDeleteCooldownDays\":null}" << false << false << "" << 5 << "";
         QTest::newRow("own protocol version") << "25.6.23" << false << false << "" << -1 << "";
         QTest::newRow("empty") << "" << false << false << "" << -1 << "";

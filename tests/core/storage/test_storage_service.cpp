@@ -273,6 +273,39 @@ private slots:
         QCOMPARE(after.getJson(QStringLiteral("admin_info"))->value(QStringLiteral("token")).toString(), QStringLiteral("secret-token-3"));
     }
 
+    // A token the server sent with an unpaired surrogate (as a JSON escape)
+    // reads back after a restart as it came, alone and inside the user record,
+    // from the secret store and from the file.
+    void textsReadBackAsTheyCame_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("secretStore");
+        const QString loneHigh = QStringLiteral("tok-") + QChar(0xd800) + QStringLiteral("-1");
+        const QString loneLow = QString(QChar(0xdfff)) + QStringLiteral("tok");
+        const QString reversed = QStringLiteral("tok") + QChar(0xdc00) + QChar(0xd800);
+        QTest::newRow("lone high, secret store") << loneHigh << true;
+        QTest::newRow("lone low, secret store") << loneLow << true;
+        QTest::newRow("reversed pair, secret store") << reversed << true;
+        QTest::newRow("lone high, file") << loneHigh << false;
+        QTest::newRow("reversed pair, file") << reversed << false;
+    }
+    void textsReadBackAsTheyCame()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, secretStore);
+        if (!secretStore)
+            m_secrets.reset();
+        StorageService &storage = restart();
+        QCoro::waitFor(storage.set(QStringLiteral("token"), text));
+        QCoro::waitFor(storage.set(QStringLiteral("user_info"), OrderedJson().add(u"phone", "13800138000").add(u"token", text)));
+        QCoro::waitFor(storage.set(QStringLiteral("codes"), QStringList{text}));
+
+        StorageService &after = restart();
+        QCOMPARE(after.get<QString>(QStringLiteral("token")).value_or(QString()), text);
+        QCOMPARE(after.getJson(QStringLiteral("user_info")).value_or(QJsonObject()).value(QLatin1String("token")).toString(), text);
+        QCOMPARE(after.get<QStringList>(QStringLiteral("codes")).value_or(QStringList()), QStringList{text});
+    }
+
     void withoutSecretStoreTheFileKeepsThem()
     {
         registerPlugin(nullptr);

@@ -173,6 +173,24 @@ private slots:
         QCOMPARE(requests("UserSendMessage").size(), 1);
     }
 
+    // Picked files keep their names in the log, "%" and digits included.
+    void pickedNamesStayNamesInTheLog()
+    {
+        m_picker.reset();
+        m_picker = std::make_unique<PicturePickerStub>(QStringLiteral("IMG%"), 2, QSize(80, 60));
+        MessagesScreen *screen = openMessages(seededPhone);
+        QVERIFY(screen);
+        LogCapture log;
+        pickPictures(screen, 2);
+        const QStringList lines = log.linesStartingWith(QStringLiteral("[user_msg] uploading["));
+        QCOMPARE(lines.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString start = QStringLiteral("[user_msg] uploading[") + QString::number(i) + QStringLiteral("]: IMG%")
+                                  + QString::number(i + 1) + QStringLiteral(".png, ");
+            QVERIFY2(lines[i].startsWith(start) && lines[i].endsWith(QStringLiteral(" bytes")), qPrintable(lines[i]));
+        }
+    }
+
     void seededConversationShowsBothSidesAndOpensPictures()
     {
         MessagesScreen *screen = openMessages(seededPhone);
