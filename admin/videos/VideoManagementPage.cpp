@@ -40,13 +40,8 @@ SocketService &socket() { return AppContext::instance().get<SocketService>(); }
 VideoManagementPage::VideoManagementPage(QWidget *parent)
     : QWidget(parent),
       m_list(new AdminPagedList(
-          [this](int page) {
-              // A next page extends the rows shown, so it keeps their filter.
-              if (page == 1)
-                  m_requestedFilter = m_search->text().trimmed();
-              return adminVideoList(socket(), page, page == 1 ? m_requestedFilter : m_listFilter);
-          },
-          this))
+          [](int page, const AdminPagedList::Filter &filter) { return adminVideoList(socket(), page, filter.value(0)); },
+          [this] { return AdminPagedList::Filter{m_search->text().trimmed()}; }, this))
 {
     setObjectName(QStringLiteral("videoManagementPage"));
     auto *column = new QVBoxLayout(this);
@@ -66,10 +61,7 @@ VideoManagementPage::VideoManagementPage(QWidget *parent)
     m_floatingUpload->setFixedHeight(44);
     connect(m_floatingUpload, &QPushButton::clicked, this, &VideoManagementPage::openUploadDialog);
 
-    connect(m_list, &AdminPagedList::replaced, this, [this] {
-        m_listFilter = m_requestedFilter;
-        rebuildCards();
-    });
+    connect(m_list, &AdminPagedList::replaced, this, &VideoManagementPage::rebuildCards);
     connect(m_list, &AdminPagedList::appended, this, &VideoManagementPage::appendCards);
     connect(m_list, &AdminPagedList::stateChanged, this, &VideoManagementPage::updateState);
     m_list->setFillCheck(true);

@@ -219,9 +219,11 @@ private slots:
         QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
         for (const int rows : {40, 50}) {
             QVERIFY(waitUntil([&] { return bar->maximum() > 0; }));
-            // The bar's range follows the new cards a little later.
+            // The bar's range follows the new cards a little later. Scrolled
+            // again once this page is in, the list would rightly ask for the next.
             QVERIFY(waitUntil([&] {
-                bar->setValue(bar->maximum());
+                if (page()->cards().size() < rows && !page()->list()->loading())
+                    bar->setValue(bar->maximum());
                 return page()->cards().size() == rows && !page()->list()->loading();
             }));
         }
