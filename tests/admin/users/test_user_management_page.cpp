@@ -148,6 +148,32 @@ private slots:
         QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共0人)"));
     }
 
+    // A next page extends the rows of one search: text typed meanwhile and
+    // not submitted does not go with it.
+    void nextPageKeepsTheSearchOfItsFirstPage()
+    {
+        openAsAdmin();
+        const QString searched = QStringLiteral("1370000");
+        qsizetype matching = 0;
+        for (const DevAccount &a : program().server->sessions().accounts().all())
+            matching += a.phone.contains(searched) ? 1 : 0;
+        QVERIFY(matching > 20);
+        QTest::keyClicks(page()->searchField(), searched);
+        QTest::keyClick(page()->searchField(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return requests() == 2 && !page()->list()->loading(); }));
+        QCOMPARE(page()->model()->rows().size(), 20);
+
+        page()->searchField()->setText(QStringLiteral("trader"));
+        scrollToEnd();
+        QVERIFY(waitUntil([&] { return requests() == 3 && !page()->list()->loading(); }));
+        QCOMPARE(requestBody(program(), QStringLiteral("AdminPersonList")),
+                 QStringLiteral(R"({"page":2,"pageSize":20,"sjh":"1370000","nickname":"1370000"})"));
+        QCOMPARE(page()->model()->rows().size(), std::min<qsizetype>(matching, 40));
+        for (const QJsonObject &row : page()->model()->rows())
+            QVERIFY2(row.value(QLatin1String("sjh")).toString().contains(searched), qPrintable(row.value(QLatin1String("sjh")).toString()));
+        QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共%1人)").arg(matching));
+    }
+
     void threeHeaderClicksGoDescendingAscendingNone()
     {
         openAsAdmin();

@@ -254,6 +254,31 @@ private slots:
         QVERIFY(waitUntil([&] { return page()->body()->state() == AdminStateView::State::empty; }));
     }
 
+    // A search the server refuses leaves the rows of the one before, and a
+    // drag among them keeps their filter for the pages that extend them.
+    void aDragAfterARefusedSearchKeepsTheShownFilter()
+    {
+        open();
+        search(QStringLiteral("课"));
+        QCOMPARE(page()->cards().size(), 20);
+        program().server->faults().inject(QStringLiteral("AdminVideoList"), DevFaults::Reply::refused);
+        search(QStringLiteral("第3"));
+        QCOMPARE(page()->cards().size(), 20);
+        QList<qint64> order = shownVids();
+        drag(2, gapPoint(0));
+        order.move(2, 0);
+        QCOMPARE(shownVids(), order);
+        QVERIFY(waitUntil([&] { return requests("AdminReorderVideo") == 1; }));
+
+        const int asked = requests("AdminVideoList");
+        QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(waitUntil([&] { return requests("AdminVideoList") == asked + 1 && !page()->list()->loading(); }));
+        QCOMPARE(body("AdminVideoList"), QStringLiteral(R"({"page":2,"pageSize":20,"title":"课"})"));
+        QCOMPARE(page()->cards().size(), 40);
+        QCOMPARE(shownVids().mid(0, 20), order);
+    }
+
     // "flag" 1 and absent are reviewed (no review button), anything else waits.
     void reviewBadgesFollowTheFlag()
     {
