@@ -27,9 +27,9 @@ QPushButton *textButton(const QString &text, QWidget *parent, const QColor &colo
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::font(13, QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }"
-                                         "QPushButton:disabled { color: %2; }")
-                              .arg((colour.isValid() ? colour : Theme::accent).name(), Theme::textDim.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }")
+                              .arg((colour.isValid() ? colour : Theme::accent).name())
+                          + Theme::disabledTextRule({QStringLiteral("QPushButton")}));
     return button;
 }
 

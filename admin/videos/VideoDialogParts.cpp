@@ -17,7 +17,8 @@ QPlainTextEdit *videoInfoField(QWidget *parent)
     field->setFixedHeight(2 * line + 18);
     field->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: white; border: 1px solid %2;"
                                         " border-radius: 8px; padding: 4px; }")
-                             .arg(Theme::card.name(), Theme::divider.name()));
+                             .arg(Theme::card.name(), Theme::divider.name())
+                         + Theme::disabledInputRule({QStringLiteral("QPlainTextEdit")}));
     return field;
 }
 

@@ -11,6 +11,7 @@
 #include "core/upload/VideoUpload.h"
 #include "core/video/VideoPlayerScreen.h"
 #include "tests/admin/BackOfficePages.h"
+#include "tests/support/DisabledLook.h"
 #include "tests/support/Screenshots.h"
 
 #include <QJsonArray>
@@ -521,9 +522,12 @@ private slots:
             if (!request.startsWith(QLatin1String("PUT ")))
                 return;
             labels.append(dialog->statusLabel()->text());
-            heldWhileUploading &= !dialog->titleField()->isEnabled() && !dialog->infoField()->isEnabled()
-                                  && !dialog->cancelButton()->isEnabled() && !dialog->saveButton()->isEnabled()
-                                  && !dialog->coverPicker()->pickButton()->isEnabled() && dialog->progressBar()->isVisible();
+            // Held, and looking so: disabled by their palettes, whatever the theme colours them with.
+            for (QWidget *control : std::initializer_list<QWidget *>{
+                     dialog->titleField(), dialog->infoField(), dialog->uploadButton(), dialog->cancelButton(),
+                     dialog->saveButton(), dialog->coverPicker()->pickButton()})
+                heldWhileUploading &= looksDisabled(control);
+            heldWhileUploading &= dialog->progressBar()->isVisible();
             if (labels.size() == 2) {
                 QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_video_upload")).isEmpty());
                 // Escape and a press outside the card change nothing.
