@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QPlainTextEdit *videoInfoField(QWidget *parent)
@@ -20,22 +19,6 @@ QPlainTextEdit *videoInfoField(QWidget *parent)
                              .arg(Theme::card.name(), Theme::divider.name())
                          + Theme::disabledInputRule({QStringLiteral("QPlainTextEdit")}));
     return field;
-}
-
-QWidget *scrollingDialogContent(QWidget *content, int width)
-{
-    content->setFixedWidth(width);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setFixedWidth(width);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 420));
-    return scroll;
 }
 
 

@@ -36,9 +36,9 @@ class TestQuestionAdminPage : public QObject {
     QuestionAdminPage *page() { return m_page; }
     std::unique_ptr<PicturePickerStub> m_picker;
 
-    void open()
+    void open(QSize window = {1000, 760})
     {
-        QVERIFY(program().start({1000, 760}));
+        QVERIFY(program().start(window));
         m_page = openModulePage<QuestionAdminPage>(program(), QStringLiteral("admin"), QStringLiteral("admin123"),
                                                    QStringLiteral("3"));
         QVERIFY(m_page);
@@ -375,6 +375,41 @@ private slots:
         QTest::mouseClick(AdminProgram::button(dialog, "取消"), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !dialog; }));
         QCOMPARE(requests("AdminReplyQuestion"), 1);
+    }
+
+    // Many pictures in a low window: the content scrolls to the last of them
+    // while the dialog's buttons stay on screen.
+    void manyPicturesScrollAndTheButtonsStayOnScreen()
+    {
+        open({1000, 560});
+        clickHeader(0);
+        QTest::mouseClick(card(0)->replyButton(), Qt::LeftButton);
+        QPointer<QuestionReplyDialog> dialog = program().window->findChild<QuestionReplyDialog *>();
+        QVERIFY(dialog);
+        m_picker->picksPerClick = 24;
+        QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->uploadedImages().size() == 24 && !dialog->isUploading(); }, 15000));
+        QTest::qWait(20); // the dialog's layout
+
+        QWidget *window = program().window.get();
+        const auto onScreen = [window](QWidget *w) {
+            return w->isVisible() && window->rect().contains(QRect(w->mapTo(window, QPoint()), w->size()));
+        };
+        QVERIFY(onScreen(AdminProgram::button(dialog, "取消")));
+        QVERIFY(onScreen(dialog->sendButton()));
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = dialog->thumbnailRow(); w && w != dialog && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(10);
+        QToolButton *last = dialog->removeButton(23);
+        QVERIFY(last);
+        QVERIFY(onScreen(last));
+        QVERIFY(scroll->viewport()->rect().contains(QRect(last->mapTo(scroll->viewport(), QPoint()), last->size())));
+        QVERIFY(onScreen(dialog->sendButton()));
+        QVERIFY(!saveScreenshot(window->grab().toImage(), QStringLiteral("admin_question_reply_many")).isEmpty());
     }
 
     // A click copies without toggling; an empty phone copies nothing and says nothing.
