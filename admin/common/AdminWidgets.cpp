@@ -117,8 +117,10 @@ QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &op
 
 QString tableStyleSheet()
 {
+    // A cell's text has a margin of 4 px of its own: with its padding, it
+    // starts 8 px in, as its heading does.
     return QStringLiteral("QTableView { background-color: transparent; color: white; border: none; }"
-                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
+                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 4px; }"
                           "QHeaderView { background-color: %3; border: none; }"
                           "QHeaderView::section { background-color: %3; color: %2; border: none;"
                           " border-bottom: 1px solid %1; padding-left: 8px; }")
