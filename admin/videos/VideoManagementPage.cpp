@@ -95,10 +95,8 @@ QWidget *VideoManagementPage::buildTopBar()
 
 QWidget *VideoManagementPage::buildList()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("videoList"));
+    m_scroll = adminUi::cardScrollArea(QStringLiteral("videoList"), adminUi::scrollBarStyleSheet());
     m_scroll->setProperty(noDragScrollingProperty, true); // a press and move on a handle moves the card
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(12, 4, 12, 72); // room under the last card for the floating button

@@ -1,3 +1,4 @@
+#include "admin/broadcasts/BroadcastAdminPage.h"
 #include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminStateView.h"
 #include "admin/videos/AdminVideoCard.h"
@@ -278,6 +279,32 @@ private slots:
         QCOMPARE(body("AdminVideoList"), QStringLiteral(R"({"page":2,"pageSize":20,"title":"课"})"));
         QCOMPARE(page()->cards().size(), 40);
         QCOMPARE(shownVids().mid(0, 20), order);
+    }
+
+    // The list's scroll bar looks as the back office's other lists' do: as
+    // wide, its handle in the same colour.
+    void theListsScrollBarHasTheBackOfficesLook()
+    {
+        open();
+        const auto look = [](QScrollBar *bar) {
+            bar->setValue(0); // the handle at the top
+            const QImage drawn = bar->grab().toImage();
+            return std::pair(bar->width(), drawn.pixelColor(bar->width() / 2, 12));
+        };
+        QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
+        QVERIFY(waitUntil([&] { return bar->isVisible() && bar->maximum() > 0; }));
+        const auto videos = look(bar);
+
+        auto *shell = program().page<AdminHomeScreen>();
+        const QList<AdminModule> modules = shell->shownModules();
+        for (int i = 0; i < modules.size(); ++i)
+            if (modules[i].id == QLatin1String("1"))
+                shell->selectModule(i);
+        auto *broadcasts = qobject_cast<BroadcastAdminPage *>(shell->modulePage());
+        QVERIFY(broadcasts);
+        QScrollBar *other = broadcasts->scrollArea()->verticalScrollBar();
+        QVERIFY(waitUntil([&] { return other->isVisible() && other->maximum() > 0; }));
+        QCOMPARE(videos, look(other));
     }
 
     // "flag" 1 and absent are reviewed (no review button), anything else waits.
