@@ -586,9 +586,11 @@ private slots:
         QVERIFY(waitUntil([&] { return dialog->view()->state() == ZoomImageView::State::shown; }));
     }
 
-    // No match: "暂无留言"; the link down: "未连接" with "重试", which asks again.
+    // No match: "暂无留言"; the link down: "未连接" with "重试", which asks
+    // again: still down, it fails again; the link back, the server answers.
     void emptyAndNotConnectedStates()
     {
+        Timings::current().watchdogInterval = 200ms; // the link comes back soon once it may
         open();
         page()->searchField()->insert(QStringLiteral("没有这个人"));
         QTest::keyClick(page()->searchField(), Qt::Key_Return);
@@ -604,9 +606,20 @@ private slots:
         QVERIFY(waitUntil([&] { return page()->body()->state() == AdminStateView::State::error; }));
         QCOMPARE(page()->body()->errorLabel()->text(), QStringLiteral("未连接"));
         QCOMPARE(page()->body()->retryButton()->text(), QStringLiteral("重试"));
-        LogCapture log;
         QTest::mouseClick(page()->body()->retryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return settled() && page()->body()->state() == AdminStateView::State::error; }));
+        QCOMPARE(page()->body()->errorLabel()->text(), QStringLiteral("未连接"));
+
+        const int relogins = requests("AdminReLogin");
+        QVERIFY(program().server->setRefuseConnections(false));
+        QVERIFY(waitUntil([&] { return program().socket().connected() && requests("AdminReLogin") > relogins; }));
+        QTest::qWait(50); // the re-login's answer
+        QCOMPARE(page()->body()->state(), AdminStateView::State::error); // nothing reloads by itself
+        const int asked = requests("AdminQuestionsList");
+        QTest::mouseClick(page()->body()->retryButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return settled() && page()->body()->state() == AdminStateView::State::empty; }));
+        QCOMPARE(requests("AdminQuestionsList"), asked + 1);
+        QCOMPARE(lastBody("AdminQuestionsList"), QStringLiteral(R"({"page":1,"pageSize":20,"searchValue":"没有这个人"})"));
     }
 };
 
