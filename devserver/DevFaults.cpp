@@ -57,6 +57,13 @@ bool DevFaults::deliver(DevConnection &connection, const NetSocketMessage &reply
     case Reply::close:
         connection.drop();
         break;
+    case Reply::refused: {
+        NetSocketMessage refusal = reply;
+        refusal.Success = false;
+        refusal.Body = QJsonValue(busyText);
+        connection.pushUnfaulted(refusal, format);
+        break;
+    }
     }
     return true;
 }

@@ -22,12 +22,14 @@ public:
         twice,     // the same reply two times
         cutShort,  // the reply's first packet cut off in the middle of its payload
         close,     // the connection ends instead of the reply
+        refused,   // Success false with a busy text instead of the reply
     };
 
     // The next `times` replies of this DoAction get the fault; -1: every one.
     void inject(const QString &doAction, Reply fault, int times = 1);
     void clear() { m_planned.clear(); }
     void setLateDelay(int ms) { m_lateDelayMs = ms; }
+    static inline const QString busyText = QStringLiteral("服务器繁忙，请稍后再试");
     // How many faults were carried out so far.
     int injectedCount() const { return m_injected; }
 

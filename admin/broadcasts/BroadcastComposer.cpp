@@ -102,7 +102,8 @@ BroadcastComposer::BroadcastComposer(QWidget *parent) : QWidget(parent)
     m_input->setTabChangesFocus(true);
     m_input->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; border: none; border-radius: 8px; "
                                           "padding: 4px 8px; color: white; }")
-                               .arg(Theme::card.name()));
+                               .arg(Theme::card.name())
+                           + Theme::disabledInputRule({QStringLiteral("QPlainTextEdit")}));
     m_input->installEventFilter(this);
     // Two lines high, growing to three.
     const auto fitHeight = [this] {

@@ -8,16 +8,23 @@
 #include <QScrollBar>
 #include <QTimer>
 
-AdminPagedList::AdminPagedList(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch)) {}
+AdminPagedList::AdminPagedList(PageFetch fetch, QObject *parent)
+    : AdminPagedList([fetch = std::move(fetch)](int page, const Filter &) { return fetch(page); }, {}, parent)
+{
+}
+
+AdminPagedList::AdminPagedList(Fetch fetch, std::function<Filter()> readFilter, QObject *parent)
+    : QObject(parent), m_fetch(std::move(fetch)), m_readFilter(std::move(readFilter))
+{
+}
 
 void AdminPagedList::loadFirstPage()
 {
     m_loading = true;
     m_error.reset();
-    m_page = 1;
-    m_hasMore = true;
     emit stateChanged();
-    spawn(load(1), QStringLiteral("[admin] list load: "));
+    const Filter filter = m_readFilter ? m_readFilter() : Filter();
+    spawn(load(1, filter), QStringLiteral("[admin] list load: "));
 }
 
 void AdminPagedList::loadNextPage()
@@ -26,17 +33,17 @@ void AdminPagedList::loadNextPage()
         return;
     m_loading = true;
     emit stateChanged();
-    spawn(load(m_page + 1), QStringLiteral("[admin] list load: "));
+    spawn(load(m_page + 1, m_filter), QStringLiteral("[admin] list load: "));
 }
 
-QCoro::Task<> AdminPagedList::load(int page)
+QCoro::Task<> AdminPagedList::load(int page, Filter filter)
 {
     const quint64 generation = ++m_generation;
     QPointer<AdminPagedList> self(this);
     std::optional<AdminListPage> result;
     QString failure;
     try {
-        result = co_await m_fetch(page);
+        result = co_await m_fetch(page, filter);
     } catch (const std::exception &e) {
         failure = withoutExceptionPrefix(::errorText(e));
     }
@@ -45,6 +52,7 @@ QCoro::Task<> AdminPagedList::load(int page)
         co_return;
     m_loading = false;
     if (!result) {
+        // The entries shown stay, and so do their page, hasMore and filter.
         if (page == 1)
             m_error = failure;
         emit stateChanged();
@@ -57,6 +65,7 @@ QCoro::Task<> AdminPagedList::load(int page)
     else
         m_entries.append(result->list);
     m_page = page;
+    m_filter = std::move(filter);
     m_total = result->totalCount;
     m_hasMore = !result->list.isEmpty() && m_entries.size() < m_total;
     if (page == 1)

@@ -12,20 +12,30 @@ class QAbstractScrollArea;
 
 // The paged list of the back office's tables: the first page replaces the
 // entries (those shown stay until the reply), the next pages are appended
-// while fewer than the total are loaded. A reply that belongs to an older
-// load is dropped, and a page without entries ends the paging. Scrolled to
-// within 200 px of the end, the next page is asked for; with the fill check
-// on, a list that cannot yet scroll by more than 200 px keeps asking after
-// each successful load.
+// while fewer than the total are loaded. The page, hasMore and the filter
+// are those of the entries shown: only a load that succeeds changes them, so
+// after a failed first page the next one still extends what is shown. A
+// reply that belongs to an older load is dropped, and a page without entries
+// ends the paging. Scrolled to within 200 px of the end, the next page is
+// asked for; with the fill check on, a list that cannot yet scroll by more
+// than 200 px keeps asking after each successful load.
 class AdminPagedList : public QObject {
     Q_OBJECT
 public:
-    using Fetch = std::function<QCoro::Task<AdminListPage>(int page)>;
+    // What a page is asked with besides its number (a search text, a sort code).
+    using Filter = QStringList;
+    using Fetch = std::function<QCoro::Task<AdminListPage>(int page, const Filter &filter)>;
+    using PageFetch = std::function<QCoro::Task<AdminListPage>(int page)>;
     static constexpr int triggerDistance = 200;
 
-    explicit AdminPagedList(Fetch fetch, QObject *parent = nullptr);
+    // A list without a filter.
+    AdminPagedList(PageFetch fetch, QObject *parent);
+    // readFilter gives the filter of each first page (the search field, the
+    // sort); the next pages keep the one of the entries they extend.
+    AdminPagedList(Fetch fetch, std::function<Filter()> readFilter, QObject *parent);
 
     const QList<QJsonObject> &entries() const { return m_entries; }
+    const Filter &filter() const { return m_filter; }
     int page() const { return m_page; }
     qint64 totalCount() const { return m_total; }
     bool loading() const { return m_loading; }
@@ -61,13 +71,15 @@ signals:
     void stateChanged();
 
 private:
-    QCoro::Task<> load(int page);
+    QCoro::Task<> load(int page, Filter filter);
     void onScrolled();
     void fillCheck();
     int maxExtent() const;
 
     Fetch m_fetch;
+    std::function<Filter()> m_readFilter;
     QList<QJsonObject> m_entries;
+    Filter m_filter;
     int m_page = 1;
     qint64 m_total = 0;
     bool m_loading = false;

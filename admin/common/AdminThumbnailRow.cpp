@@ -105,8 +105,11 @@ QSize AdminThumbnailRow::sizeHint() const
 
 QSize AdminThumbnailRow::minimumSizeHint() const
 {
+    // Wrapping, its height follows its width: at least one thumbnail. Its
+    // height at the narrowest would hold a scroll area's content at a column
+    // of pictures, however wide the area.
     if (m_look.wraps)
-        return {m_boxes.isEmpty() ? 0 : m_look.size, heightForWidth(m_look.size)};
+        return m_boxes.isEmpty() ? QSize(0, 0) : QSize(m_look.size, m_look.size);
     return sizeHint();
 }
 

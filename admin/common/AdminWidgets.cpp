@@ -27,9 +27,9 @@ QPushButton *textButton(const QString &text, QWidget *parent, const QColor &colo
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::font(13, QFont::Medium));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }"
-                                         "QPushButton:disabled { color: %2; }")
-                              .arg((colour.isValid() ? colour : Theme::accent).name(), Theme::textDim.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }")
+                              .arg((colour.isValid() ? colour : Theme::accent).name())
+                          + Theme::disabledTextRule({QStringLiteral("QPushButton")}));
     return button;
 }
 
@@ -117,8 +117,10 @@ QLineEdit *addFormField(QVBoxLayout *column, const LabeledTextField::Options &op
 
 QString tableStyleSheet()
 {
+    // A cell's text has a margin of 4 px of its own: with its padding, it
+    // starts 8 px in, as its heading does.
     return QStringLiteral("QTableView { background-color: transparent; color: white; border: none; }"
-                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 8px; }"
+                          "QTableView::item { border-bottom: 1px solid %1; padding-left: 4px; }"
                           "QHeaderView { background-color: %3; border: none; }"
                           "QHeaderView::section { background-color: %3; color: %2; border: none;"
                           " border-bottom: 1px solid %1; padding-left: 8px; }")

@@ -33,8 +33,8 @@ SocketService &socket() { return AppContext::instance().get<SocketService>(); }
 QuestionAdminPage::QuestionAdminPage(QWidget *parent)
     : QWidget(parent),
       m_list(new AdminPagedList(
-          // Every page of one load asks with the text its first page was asked with.
-          [this](int page) { return fetchQuestionPage(socket(), page, m_searchText); }, this))
+          [](int page, const AdminPagedList::Filter &filter) { return fetchQuestionPage(socket(), page, filter.value(0)); },
+          [this] { return AdminPagedList::Filter{m_search->text().trimmed()}; }, this))
 {
     setObjectName(QStringLiteral("questionAdminPage"));
     auto *column = new QVBoxLayout(this);
@@ -152,7 +152,6 @@ bool QuestionAdminPage::footerShowsSpinner() const { return m_footer->isVisibleT
 
 void QuestionAdminPage::loadFirstPage()
 {
-    m_searchText = m_search->text().trimmed();
     m_list->loadFirstPage();
 }
 

@@ -57,7 +57,6 @@ private:
     QCoro::Task<> runDelete(qint64 questionId);
 
     AdminPagedList *m_list;
-    QString m_searchText; // of the last first-page load
     std::optional<int> m_expanded;
     std::function<void()> m_removePushListener;
 

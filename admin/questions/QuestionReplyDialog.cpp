@@ -1,6 +1,7 @@
 #include "admin/questions/QuestionReplyDialog.h"
 
 #include "admin/common/AdminThumbnailRow.h"
+#include "admin/common/ScrollingDialogContent.h"
 
 #include "admin/questions/QuestionRequests.h"
 #include "core/app/AppContext.h"
@@ -32,7 +33,8 @@ QuestionReplyDialog::QuestionReplyDialog(QWidget *page, qint64 questionId, const
       m_onSent(std::move(onSent))
 {
     setObjectName(QStringLiteral("questionReplyDialog"));
-    setContent(buildContent());
+    // As wide as the dialog allows; many pictures scroll, the buttons stay below them.
+    setContent(new ScrollingDialogContent(buildContent(), 360, cardMaxWidth - 2 * cardPadding, 420));
     addButton(QStringLiteral("取消"));
     m_send = addStayingButton(QStringLiteral("发送"), [this] { send(); });
     m_send->setObjectName(QStringLiteral("questionReplySend"));
@@ -51,7 +53,6 @@ QWidget *QuestionReplyDialog::buildContent()
     m_input->setTabChangesFocus(true);
     const int line = m_input->fontMetrics().lineSpacing();
     m_input->setFixedHeight(line * 5 + 16);
-    m_input->setMinimumWidth(360);
     column->addWidget(m_input);
     column->addSpacing(4);
 

@@ -9,14 +9,13 @@
 #include "core/base/JsonField.h"
 #include "core/base/Spawn.h"
 #include "core/link/SocketService.h"
+#include "core/ui/PullToRefresh.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollEvent>
-#include <QScroller>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,14 +104,11 @@ UserEditLogPage::UserEditLogPage(qint64 personId, QWidget *parent) : QWidget(par
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_cardsHolder);
-    // Pulled down past its top, the list reloads.
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);
-    QScrollerProperties properties = QScroller::scroller(m_scroll->viewport())->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    QScroller::scroller(m_scroll->viewport())->setScrollerProperties(properties);
-    m_scroll->viewport()->installEventFilter(this);
+    // Pulled down past its top, the list reloads; pulled up past its end, nothing.
+    connect(new PullToRefresh(m_scroll), &PullToRefresh::pulled, this, [this] {
+        if (!m_loading)
+            load();
+    });
 
     m_body = new AdminStateView(m_scroll, QStringLiteral("暂无编辑记录"), LineIcon::history, this);
     connect(m_body, &AdminStateView::retryRequested, this, &UserEditLogPage::load);
@@ -201,14 +197,3 @@ QList<QWidget *> UserEditLogPage::cards() const
     return out;
 }
 
-bool UserEditLogPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Scroll) {
-        const auto *scroll = static_cast<QScrollEvent *>(event);
-        if (scroll->contentPos().y() <= 0 && qAbs(scroll->overshootDistance().y()) >= pullDistance)
-            m_pulled = true;
-        if (scroll->scrollState() == QScrollEvent::ScrollFinished && std::exchange(m_pulled, false) && !m_loading)
-            load();
-    }
-    return QWidget::eventFilter(watched, event);
-}

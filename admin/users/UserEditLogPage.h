@@ -19,8 +19,6 @@ class QVBoxLayout;
 class UserEditLogPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int pullDistance = 60;
-
     explicit UserEditLogPage(qint64 personId, QWidget *parent = nullptr);
 
     void load();
@@ -34,9 +32,6 @@ public:
     // The cards, in list order.
     QList<QWidget *> cards() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *buildAppBar();
     QCoro::Task<> runLoad();
@@ -48,7 +43,6 @@ private:
     QList<QJsonObject> m_entries;
     std::optional<QString> m_error;
     quint64 m_generation = 0;
-    bool m_pulled = false;
 
     QToolButton *m_back = nullptr;
     QPushButton *m_refresh = nullptr;

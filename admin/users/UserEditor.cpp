@@ -1,6 +1,7 @@
 #include "admin/users/UserEditor.h"
 
 #include "admin/common/AdminWidgets.h"
+#include "admin/common/ScrollingDialogContent.h"
 #include "admin/common/LooseInt.h"
 #include "admin/users/UserEditLogPage.h"
 #include "core/app/AppContext.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,16 +148,7 @@ QWidget *UserEditorDialog::buildContent()
     column->addWidget(labelled(QStringLiteral("允许邀请"), m_invite, content));
     column->addStretch();
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->setFixedWidth(contentWidth);
-    scroll->setMinimumHeight(qMin(content->sizeHint().height(), 360));
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
+    return new ScrollingDialogContent(content, contentWidth, contentWidth, 360);
 }
 
 void UserEditorDialog::openHistory()

@@ -28,11 +28,12 @@
 UserManagementPage::UserManagementPage(QWidget *parent)
     : QWidget(parent),
       m_list(new AdminPagedList(
-          [this](int page) {
-              const QString text = m_search->text().trimmed();
-              return adminPersonList(AppContext::instance().get<SocketService>(), page, text, text,
-                                     personSortCode(m_sortKey, m_ascending));
+          // The filter: the search text, which searches both the phone and the nickname, then the sort code.
+          [](int page, const AdminPagedList::Filter &filter) {
+              return adminPersonList(AppContext::instance().get<SocketService>(), page, filter.value(0), filter.value(0),
+                                     filter.value(1));
           },
+          [this] { return AdminPagedList::Filter{m_search->text().trimmed(), personSortCode(m_sortKey, m_ascending)}; },
           this)),
       m_model(new UserTableModel(this))
 {

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QPlainTextEdit *videoInfoField(QWidget *parent)
@@ -17,24 +16,9 @@ QPlainTextEdit *videoInfoField(QWidget *parent)
     field->setFixedHeight(2 * line + 18);
     field->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: white; border: 1px solid %2;"
                                         " border-radius: 8px; padding: 4px; }")
-                             .arg(Theme::card.name(), Theme::divider.name()));
+                             .arg(Theme::card.name(), Theme::divider.name())
+                         + Theme::disabledInputRule({QStringLiteral("QPlainTextEdit")}));
     return field;
-}
-
-QWidget *scrollingDialogContent(QWidget *content, int width)
-{
-    content->setFixedWidth(width);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setFixedWidth(width);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 420));
-    return scroll;
 }
 
 

@@ -9,8 +9,6 @@ class QWidget;
 
 // The introduction field: two lines high, several lines of text.
 QPlainTextEdit *videoInfoField(QWidget *parent);
-// A dialog's content at its width, scrolling when the window is too low for it.
-QWidget *scrollingDialogContent(QWidget *content, int width);
 
 // The title row and the introduction under its label, added to column.
 struct VideoTextFields {

@@ -3,6 +3,7 @@
 
 #include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
+#include "admin/common/ScrollingDialogContent.h"
 #include "admin/common/LooseInt.h"
 #include "admin/videos/CoverPicker.h"
 #include "admin/videos/VideoDialogParts.h"
@@ -57,7 +58,7 @@ VideoEditDialog::VideoEditDialog(QWidget *page, const QJsonObject &row, std::fun
     m_cover->setCover(stripImageHost(videoRow::text(row, "img")));
     column->addWidget(m_cover);
     column->addStretch();
-    setContent(scrollingDialogContent(content, contentWidth));
+    setContent(new ScrollingDialogContent(content, contentWidth, contentWidth, 420));
 
     addButton(QStringLiteral("取消"));
     m_save = addStayingButton(QStringLiteral("保存"), [this] { saveVideoEdits(); });

@@ -40,13 +40,8 @@ SocketService &socket() { return AppContext::instance().get<SocketService>(); }
 VideoManagementPage::VideoManagementPage(QWidget *parent)
     : QWidget(parent),
       m_list(new AdminPagedList(
-          [this](int page) {
-              // A next page extends the rows shown, so it keeps their filter.
-              if (page == 1)
-                  m_requestedFilter = m_search->text().trimmed();
-              return adminVideoList(socket(), page, page == 1 ? m_requestedFilter : m_listFilter);
-          },
-          this))
+          [](int page, const AdminPagedList::Filter &filter) { return adminVideoList(socket(), page, filter.value(0)); },
+          [this] { return AdminPagedList::Filter{m_search->text().trimmed()}; }, this))
 {
     setObjectName(QStringLiteral("videoManagementPage"));
     auto *column = new QVBoxLayout(this);
@@ -66,10 +61,7 @@ VideoManagementPage::VideoManagementPage(QWidget *parent)
     m_floatingUpload->setFixedHeight(44);
     connect(m_floatingUpload, &QPushButton::clicked, this, &VideoManagementPage::openUploadDialog);
 
-    connect(m_list, &AdminPagedList::replaced, this, [this] {
-        m_listFilter = m_requestedFilter;
-        rebuildCards();
-    });
+    connect(m_list, &AdminPagedList::replaced, this, &VideoManagementPage::rebuildCards);
     connect(m_list, &AdminPagedList::appended, this, &VideoManagementPage::appendCards);
     connect(m_list, &AdminPagedList::stateChanged, this, &VideoManagementPage::updateState);
     m_list->setFillCheck(true);
@@ -103,10 +95,8 @@ QWidget *VideoManagementPage::buildTopBar()
 
 QWidget *VideoManagementPage::buildList()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("videoList"));
+    m_scroll = adminUi::cardScrollArea(QStringLiteral("videoList"), adminUi::scrollBarStyleSheet());
     m_scroll->setProperty(noDragScrollingProperty, true); // a press and move on a handle moves the card
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(12, 4, 12, 72); // room under the last card for the floating button

@@ -50,8 +50,6 @@ public:
     QPushButton *refreshButton() const { return m_refresh; }
     QScrollArea *scrollArea() const { return m_scroll; }
     AdminStateView *body() const { return m_body; }
-    // The title filter of the rows shown: the one their first page was asked with.
-    const QString &listFilter() const { return m_listFilter; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -78,8 +76,6 @@ private:
     QCoro::Task<> runDelete(qint64 vid);
 
     AdminPagedList *m_list;
-    QString m_requestedFilter; // of the newest first page asked for
-    QString m_listFilter;      // of the first page shown
 
     QLabel *m_title = nullptr;
     QLineEdit *m_search = nullptr;

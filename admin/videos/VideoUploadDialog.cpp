@@ -2,6 +2,7 @@
 
 #include "admin/common/AdminFormSave.h"
 #include "admin/common/AdminWidgets.h"
+#include "admin/common/ScrollingDialogContent.h"
 #include "admin/videos/CoverPicker.h"
 #include "admin/videos/VideoDialogParts.h"
 #include "admin/videos/VideoManagementPage.h"
@@ -82,7 +83,7 @@ VideoUploadDialog::VideoUploadDialog(VideoManagementPage *page)
     m_cover = new CoverPicker(QStringLiteral("add"), page, content);
     column->addWidget(m_cover);
     column->addStretch();
-    setContent(scrollingDialogContent(content, contentWidth));
+    setContent(new ScrollingDialogContent(content, contentWidth, contentWidth, 420));
 
     m_cancel = addButton(QStringLiteral("取消"));
     m_save = addStayingButton(QStringLiteral("保存"), [this] { saveNewVideo(); });

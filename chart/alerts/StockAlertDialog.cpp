@@ -127,7 +127,8 @@ StockAlertDialog::Row StockAlertDialog::buildRow(const QString &type, const QStr
     row.field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 4px;"
                                             " padding: 3px 6px; color: white; }"
                                             "QLineEdit:focus { border-color: %2; }")
-                                 .arg(Theme::divider.name(), colour.name()));
+                                 .arg(Theme::divider.name(), colour.name())
+                             + Theme::disabledInputRule({QStringLiteral("QLineEdit")}));
     line->addWidget(row.field);
 
     row.set = new QPushButton(QStringLiteral("设置"), card());

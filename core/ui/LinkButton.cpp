@@ -8,5 +8,6 @@ LinkButton::LinkButton(const QString &text, int pixelSize, QWidget *parent) : QP
     setCursor(Qt::PointingHandCursor);
     setFont(Theme::font(pixelSize));
     setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 0; border: none; background: transparent; }")
-                      .arg(Theme::accent.name()));
+                      .arg(Theme::accent.name())
+                  + Theme::disabledTextRule({QStringLiteral("QPushButton")}));
 }

@@ -1,5 +1,7 @@
 #include "core/ui/TextLinkButton.h"
 
+#include "core/ui/Theme.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -10,8 +12,14 @@ const QMargins padding(4, 2, 4, 2);
 } // namespace
 
 TextLinkButton::TextLinkButton(const QIcon &icon, const QString &text, const QColor &colour, QWidget *parent)
-    : QAbstractButton(parent), m_colour(colour)
+    : QAbstractButton(parent)
 {
+    // Drawn in its palette's button text, so that the disabled one is the theme's.
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, Theme::textDim);
+    setPalette(p);
     setIcon(icon);
     setIconSize(QSize(iconPixels, iconPixels));
     setText(text);
@@ -49,9 +57,10 @@ void TextLinkButton::paintEvent(QPaintEvent *)
         prepare();
     QPainter p(this);
     const int middle = height() / 2;
-    icon().paint(&p, QRect(padding.left(), middle - iconPixels / 2, iconPixels, iconPixels));
+    icon().paint(&p, QRect(padding.left(), middle - iconPixels / 2, iconPixels, iconPixels), Qt::AlignCenter,
+                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
     p.setFont(font());
-    QColor colour = m_colour;
+    QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     if (isDown())
         colour = colour.lighter(130);
     p.setPen(colour);

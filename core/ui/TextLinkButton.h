@@ -4,7 +4,8 @@
 #include <QStaticText>
 
 // An icon and a short text in one colour, without a frame: a button that
-// reads like a link. Its text is laid out once, so a frame costs a draw only.
+// reads like a link, dim while disabled. Its text is laid out once, so a
+// frame costs a draw only.
 class TextLinkButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,6 +21,5 @@ protected:
 private:
     void prepare();
 
-    QColor m_colour;
     QStaticText m_static;
 };

@@ -28,7 +28,39 @@ RoleSpec spec(TextRole role)
     }
     return {15, QFont::Normal, onAccent};
 }
+
+QString disabledSelectors(const QStringList &selectors)
+{
+    QStringList out;
+    for (const QString &selector : selectors)
+        out.append(selector + QStringLiteral(":disabled"));
+    return out.join(QStringLiteral(", "));
+}
+
+// Last in the theme, each at least as specific as the rule that colours its
+// controls: of two rules as specific, the later wins.
+QString disabledLooks()
+{
+    return QStringLiteral("QPushButton:disabled { background-color: %1; }"
+                          "QPushButton[flat=\"true\"]:disabled { background-color: transparent; }")
+               .arg(divider.name())
+        + disabledTextRule({QStringLiteral("QPushButton"), QStringLiteral("QPushButton[flat=\"true\"]"),
+                            QStringLiteral("QToolButton")})
+        + disabledInputRule({QStringLiteral("QLineEdit"), QStringLiteral("QTextEdit"), QStringLiteral("QPlainTextEdit"),
+                             QStringLiteral("QSpinBox"), QStringLiteral("QDoubleSpinBox"), QStringLiteral("QComboBox")});
+}
 } // namespace
+
+QString disabledTextRule(const QStringList &selectors)
+{
+    return disabledSelectors(selectors) + QStringLiteral(" { color: %1; }").arg(textDim.name());
+}
+
+QString disabledInputRule(const QStringList &selectors)
+{
+    return disabledSelectors(selectors)
+        + QStringLiteral(" { background-color: %1; color: %2; }").arg(surface.name(), textDim.name());
+}
 
 QStringList fontFamilies()
 {
@@ -114,11 +146,11 @@ QString styleSheet()
                " QDoubleSpinBox:focus, QComboBox:focus { border: 1.5px solid %2; }"
                "QPushButton { background-color: %2; color: white; border: none; border-radius: 4px;"
                " padding: 8px 16px; }"
-               "QPushButton:disabled { background-color: %3; color: %4; }"
                "QPushButton[flat=\"true\"] { background-color: transparent; color: %2; }"
                "QFrame[frameShape=\"4\"] { border: none; background-color: %3; max-height: 1px; }"
                "QFrame[frameShape=\"5\"] { border: none; background-color: %3; max-width: 1px; }")
-        .arg(card.name(), accent.name(), divider.name(), textDim.name());
+        .arg(card.name(), accent.name(), divider.name())
+        + disabledLooks();
 }
 
 void apply(QApplication &app)

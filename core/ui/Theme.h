@@ -57,7 +57,15 @@ void applyText(QWidget *widget, const QFont &font, const QColor &colour);
 // Gives the widget the font and text colour of the role.
 void applyTextRole(QWidget *widget, TextRole role);
 QPalette palette();
+// The colours of the controls, then their disabled looks.
 QString styleSheet();
+
+// Style-sheet rules that dim the selectors' controls while disabled: the
+// text only (buttons), or the text and the fill (inputs). A widget whose own
+// sheet colours such a control puts them after its rules: a widget's own
+// sheet beats the application's whatever the specificity.
+QString disabledTextRule(const QStringList &selectors);
+QString disabledInputRule(const QStringList &selectors);
 
 // Fusion style, the palette, the style sheet and the default font, application-wide.
 void apply(QApplication &app);

@@ -167,7 +167,8 @@ QWidget *MessagesScreen::buildComposer()
     m_input->setMinimumHeight(40);
     m_input->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: none; border-radius: 20px; "
                                           "padding: 0 16px; color: white; }")
-                               .arg(Theme::card.name()));
+                               .arg(Theme::card.name())
+                           + Theme::disabledInputRule({QStringLiteral("QLineEdit")}));
     connect(m_input, &QLineEdit::returnPressed, this, [this] { spawn(sendUserMessage(), tag + QStringLiteral("send: ")); });
     row->addWidget(m_input, 1);
 

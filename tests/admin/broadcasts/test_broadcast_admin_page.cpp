@@ -390,11 +390,33 @@ private slots:
         for (BroadcastAdminCard *card : page()->cards())
             QVERIFY(!card->footerLabel()->text().startsWith(QStringLiteral("点赞: 99")));
 
-        // Left for another module before the answer: nothing is touched.
+        // Left for another module before the answers, a count and a refusal:
+        // nothing is touched, nothing is said, the module shown goes on.
+        const qint64 counted = page()->cards()[0]->quotesId();
+        int answered = 0;
+        server().setHandler(QStringLiteral("AdminLikeBroadcast"), [&answered, counted](DevConnection &c, const NetSocketMessage &m) {
+            const bool count = decodeBody(m.Body.value_or(QJsonValue())).toObject().value(QLatin1String("quotesId")).toInteger() == counted;
+            QPointer<DevConnection> connection(&c);
+            QTimer::singleShot(300, [connection, m, count, &answered] {
+                if (!connection)
+                    return;
+                if (count)
+                    connection->reply(m, true, QJsonValue(QStringLiteral(R"({"good":99})")));
+                else
+                    connection->reply(m, false, QJsonValue(QStringLiteral("点赞太频繁")));
+                ++answered;
+            });
+        });
         QTest::mouseClick(page()->cards()[0]->likeButton(), Qt::LeftButton);
+        QTest::mouseClick(page()->cards()[1]->likeButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return requests("AdminLikeBroadcast") == 4; }));
         selectModule(QStringLiteral("4"));
         QVERIFY(waitUntil([&] { return page() == nullptr; }));
-        QTest::qWait(400);
+        QVERIFY(waitUntil([&] { return answered == 2; }));
+        QTest::qWait(100); // the answers reach the program
+        QCOMPARE(ToastOverlay::of(program().window.get())->currentText(), QString());
+        QCOMPARE(shell()->modulePage()->property(adminModuleIdProperty).toString(), QStringLiteral("4"));
+        QVERIFY(shell()->modulePage()->isVisible());
     }
 
     void deleteAsksFirst()

@@ -5,6 +5,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QJsonDocument>
+#include <QHeaderView>
 #include <QTableWidget>
 
 // The online list as an operator uses it, with a second client logged in on the devserver.
@@ -19,6 +20,17 @@ class TestOnlineUsersPage : public QObject {
         return QString::fromUtf8(
             QJsonDocument(QJsonObject{{"UserPhone", phone}, {"UserPass", "123456"}, {"ImageCode", devCaptchaAnswer}})
                 .toJson(QJsonDocument::Compact));
+    }
+
+    // The left end of the text drawn in the rectangle of the picture: the first
+    // column, from the left, with a pixel much brighter than the dark ground.
+    static int inkLeft(const QImage &picture, const QRect &area)
+    {
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (qGray(picture.pixel(x, y)) > 90)
+                    return x;
+        return -1;
     }
 
 private slots:
@@ -52,6 +64,20 @@ private slots:
         QVERIFY(!table->item(0, 2)->text().isEmpty());
         QVERIFY(table->item(0, 3)->text().endsWith(QStringLiteral("秒")));
         QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_online")).isEmpty());
+
+        // Each heading starts where the texts of its column start.
+        const QImage shown = table->grab().toImage();
+        QHeaderView *header = table->horizontalHeader();
+        const int cellTop = table->viewport()->mapTo(table, QPoint(0, table->rowViewportPosition(0))).y();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const int left = table->viewport()->mapTo(table, QPoint(header->sectionViewportPosition(c), 0)).x();
+            const int width = header->sectionSize(c);
+            const int middle = header->height() / 2;
+            const int heading = inkLeft(shown, QRect(left, middle - 6, width, 12));
+            const int cell = inkLeft(shown, QRect(left, cellTop + table->rowHeight(0) / 2 - 6, width, 12));
+            QVERIFY(heading >= 0 && cell >= 0);
+            QVERIFY2(qAbs(heading - cell) <= 2, qPrintable(QStringLiteral("column %1: heading at %2, cells at %3").arg(c).arg(heading).arg(cell)));
+        }
 
         // Gone from the server, gone from the list after "刷新".
         other.socket().close();

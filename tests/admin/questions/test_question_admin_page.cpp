@@ -38,9 +38,9 @@ class TestQuestionAdminPage : public QObject {
     QuestionAdminPage *page() { return m_page; }
     std::unique_ptr<PicturePickerStub> m_picker;
 
-    void open()
+    void open(QSize window = {1000, 760})
     {
-        QVERIFY(program().start({1000, 760}));
+        QVERIFY(program().start(window));
         m_page = openModulePage<QuestionAdminPage>(program(), QStringLiteral("admin"), QStringLiteral("admin123"),
                                                    QStringLiteral("3"));
         QVERIFY(m_page);
@@ -425,6 +425,41 @@ private slots:
         QCOMPARE(requests("AdminReplyQuestion"), 1);
     }
 
+    // Many pictures in a low window: the content scrolls to the last of them
+    // while the dialog's buttons stay on screen.
+    void manyPicturesScrollAndTheButtonsStayOnScreen()
+    {
+        open({1000, 560});
+        clickHeader(0);
+        QTest::mouseClick(card(0)->replyButton(), Qt::LeftButton);
+        QPointer<QuestionReplyDialog> dialog = program().window->findChild<QuestionReplyDialog *>();
+        QVERIFY(dialog);
+        m_picker->picksPerClick = 24;
+        QTest::mouseClick(dialog->pictureButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return dialog->uploadedImages().size() == 24 && !dialog->isUploading(); }, 15000));
+        QTest::qWait(20); // the dialog's layout
+
+        QWidget *window = program().window.get();
+        const auto onScreen = [window](QWidget *w) {
+            return w->isVisible() && window->rect().contains(QRect(w->mapTo(window, QPoint()), w->size()));
+        };
+        QVERIFY(onScreen(AdminProgram::button(dialog, "取消")));
+        QVERIFY(onScreen(dialog->sendButton()));
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = dialog->thumbnailRow(); w && w != dialog && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(10);
+        QToolButton *last = dialog->removeButton(23);
+        QVERIFY(last);
+        QVERIFY(onScreen(last));
+        QVERIFY(scroll->viewport()->rect().contains(QRect(last->mapTo(scroll->viewport(), QPoint()), last->size())));
+        QVERIFY(onScreen(dialog->sendButton()));
+        QVERIFY(!saveScreenshot(window->grab().toImage(), QStringLiteral("admin_question_reply_many")).isEmpty());
+    }
+
     // A click copies without toggling; an empty phone copies nothing and says nothing.
     void copyingTheAccountAndThePhone()
     {
@@ -604,9 +639,11 @@ private slots:
         QVERIFY(waitUntil([&] { return dialog->view()->state() == ZoomImageView::State::shown; }));
     }
 
-    // No match: "暂无留言"; the link down: "未连接" with "重试", which asks again.
+    // No match: "暂无留言"; the link down: "未连接" with "重试", which asks
+    // again: still down, it fails again; the link back, the server answers.
     void emptyAndNotConnectedStates()
     {
+        Timings::current().watchdogInterval = 200ms; // the link comes back soon once it may
         open();
         page()->searchField()->insert(QStringLiteral("没有这个人"));
         QTest::keyClick(page()->searchField(), Qt::Key_Return);
@@ -622,9 +659,20 @@ private slots:
         QVERIFY(waitUntil([&] { return page()->body()->state() == AdminStateView::State::error; }));
         QCOMPARE(page()->body()->errorLabel()->text(), QStringLiteral("未连接"));
         QCOMPARE(page()->body()->retryButton()->text(), QStringLiteral("重试"));
-        LogCapture log;
         QTest::mouseClick(page()->body()->retryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return settled() && page()->body()->state() == AdminStateView::State::error; }));
+        QCOMPARE(page()->body()->errorLabel()->text(), QStringLiteral("未连接"));
+
+        const int relogins = requests("AdminReLogin");
+        QVERIFY(program().server->setRefuseConnections(false));
+        QVERIFY(waitUntil([&] { return program().socket().connected() && requests("AdminReLogin") > relogins; }));
+        QTest::qWait(50); // the re-login's answer
+        QCOMPARE(page()->body()->state(), AdminStateView::State::error); // nothing reloads by itself
+        const int asked = requests("AdminQuestionsList");
+        QTest::mouseClick(page()->body()->retryButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return settled() && page()->body()->state() == AdminStateView::State::empty; }));
+        QCOMPARE(requests("AdminQuestionsList"), asked + 1);
+        QCOMPARE(lastBody("AdminQuestionsList"), QStringLiteral(R"({"page":1,"pageSize":20,"searchValue":"没有这个人"})"));
     }
 };
 

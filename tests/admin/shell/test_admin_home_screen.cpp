@@ -1,3 +1,4 @@
+#include "admin/common/AdminStateView.h"
 #include "admin/shell/AdminDrawer.h"
 #include "admin/shell/AdminHomeScreen.h"
 #include "admin/shell/AdminModulePages.h"
@@ -159,6 +160,12 @@ private slots:
         QTest::mouseClick(shell()->sideMenu()->entry(QStringLiteral("1")), Qt::LeftButton);
         QCOMPARE(shownModule(), QStringLiteral("1"));
         QVERIFY(shell()->modulePage() && shell()->modulePage() != first);
+        // The picture once the page shows its loaded list, as the operator sees it.
+        QVERIFY(waitUntil([&] {
+            auto *body = shell()->modulePage()->findChild<AdminStateView *>();
+            return shell()->modulePage()->isVisible() && body && body->state() == AdminStateView::State::content;
+        }));
+        QTest::qWait(20); // the cards' layout
         QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_shell_wide")).isEmpty());
     }
 

@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QScrollEvent>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -71,6 +71,32 @@ class TestUserManagementPage : public QObject {
     }
 
     UserEditLogPage *editLog() { return qobject_cast<UserEditLogPage *>(program().router().currentPage()); }
+
+    // The edit log of the table's first row, holding one entry.
+    void openEditLog()
+    {
+        openAsAdmin();
+        const qint64 personId = page()->model()->rows()[0].value("personId").toInteger();
+        QVERIFY(outcomeOf(adminLogUserEdit(program().socket(), personId, {{QStringLiteral("remark"), QString(), QString(), QString()}})).ok());
+        QTest::mouseClick(page()->rowButton(0, QStringLiteral("历史")), Qt::LeftButton);
+        QVERIFY(editLog());
+        QVERIFY(waitUntil([&] { return editLog()->body()->state() == AdminStateView::State::content; }));
+    }
+
+    // A mouse drag on the list, down (dy > 0) or up, as a user pulls it: in
+    // steps of a frame, so that the list follows, held still before the release.
+    void dragList(QAbstractScrollArea *list, int dy)
+    {
+        QWindow *handle = program().window->windowHandle();
+        QPoint at = list->viewport()->mapTo(program().window.get(), QPoint(100, dy > 0 ? 20 : list->viewport()->height() - 20));
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        for (int step = 0; step < 30; ++step) {
+            at.ry() += dy / 30;
+            QTest::mouseMove(handle, at, 16);
+        }
+        QTest::qWait(50);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    }
 
 private slots:
     void init()
@@ -146,6 +172,32 @@ private slots:
         QVERIFY(waitUntil([&] { return page()->body()->state() == AdminStateView::State::empty; }));
         QCOMPARE(page()->body()->emptyLabel()->text(), QStringLiteral("暂无用户"));
         QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共0人)"));
+    }
+
+    // A next page extends the rows of one search: text typed meanwhile and
+    // not submitted does not go with it.
+    void nextPageKeepsTheSearchOfItsFirstPage()
+    {
+        openAsAdmin();
+        const QString searched = QStringLiteral("1370000");
+        qsizetype matching = 0;
+        for (const DevAccount &a : program().server->sessions().accounts().all())
+            matching += a.phone.contains(searched) ? 1 : 0;
+        QVERIFY(matching > 20);
+        QTest::keyClicks(page()->searchField(), searched);
+        QTest::keyClick(page()->searchField(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return requests() == 2 && !page()->list()->loading(); }));
+        QCOMPARE(page()->model()->rows().size(), 20);
+
+        page()->searchField()->setText(QStringLiteral("trader"));
+        scrollToEnd();
+        QVERIFY(waitUntil([&] { return requests() == 3 && !page()->list()->loading(); }));
+        QCOMPARE(requestBody(program(), QStringLiteral("AdminPersonList")),
+                 QStringLiteral(R"({"page":2,"pageSize":20,"sjh":"1370000","nickname":"1370000"})"));
+        QCOMPARE(page()->model()->rows().size(), std::min<qsizetype>(matching, 40));
+        for (const QJsonObject &row : page()->model()->rows())
+            QVERIFY2(row.value(QLatin1String("sjh")).toString().contains(searched), qPrintable(row.value(QLatin1String("sjh")).toString()));
+        QCOMPARE(page()->title()->text(), QStringLiteral("用户管理 (共%1人)").arg(matching));
     }
 
     void threeHeaderClicksGoDescendingAscendingNone()
@@ -390,10 +442,7 @@ private slots:
 
         // Pulled down past the top, it loads again.
         const int loads = program().requests(QStringLiteral("AdminUserEditHistory"));
-        QScrollEvent pulled(QPointF(0, 0), QPointF(0, -80), QScrollEvent::ScrollUpdated);
-        QCoreApplication::sendEvent(editLog()->list()->viewport(), &pulled);
-        QScrollEvent finished(QPointF(0, 0), QPointF(0, 0), QScrollEvent::ScrollFinished);
-        QCoreApplication::sendEvent(editLog()->list()->viewport(), &finished);
+        dragList(editLog()->list(), 300);
         QVERIFY(waitUntil([&] { return program().requests(QStringLiteral("AdminUserEditHistory")) == loads + 1; }));
 
         const int shownRows = int(page()->model()->rows().size());
@@ -405,6 +454,26 @@ private slots:
     }
 
     // "编辑历史" in the editor closes it and pushes the log.
+    // Only a pull down past the top reloads the log; one up past its end does not.
+    void editLogReloadsOnAPullDownOnly_data()
+    {
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("pulled down") << 300 << 1;
+        QTest::newRow("pulled up") << -300 << 0;
+    }
+    void editLogReloadsOnAPullDownOnly()
+    {
+        QFETCH(int, drag);
+        QFETCH(int, reloads);
+        openEditLog();
+        const int loads = program().requests(QStringLiteral("AdminUserEditHistory"));
+        dragList(editLog()->list(), drag);
+        QTest::qWait(800); // the list springs back and comes to rest
+        QVERIFY(waitUntil([&] { return editLog()->body()->state() == AdminStateView::State::content; }));
+        QCOMPARE(program().requests(QStringLiteral("AdminUserEditHistory")), loads + reloads);
+    }
+
     void editorOpensTheLog()
     {
         openAsAdmin();

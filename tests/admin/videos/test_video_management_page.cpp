@@ -1,3 +1,4 @@
+#include "admin/broadcasts/BroadcastAdminPage.h"
 #include "admin/common/AdminPagedList.h"
 #include "admin/common/AdminStateView.h"
 #include "admin/videos/AdminVideoCard.h"
@@ -11,6 +12,7 @@
 #include "core/upload/VideoUpload.h"
 #include "core/video/VideoPlayerScreen.h"
 #include "tests/admin/BackOfficePages.h"
+#include "tests/support/DisabledLook.h"
 #include "tests/support/Screenshots.h"
 
 #include <QJsonArray>
@@ -219,10 +221,10 @@ private slots:
         QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
         for (const int rows : {40, 50}) {
             QVERIFY(waitUntil([&] { return bar->maximum() > 0; }));
-            // The bar's range follows the new cards a little later. Scrolling
-            // again once the page is in would already ask for the next one.
+            // The bar's range follows the new cards a little later. Scrolled
+            // again once this page is in, the list would rightly ask for the next.
             QVERIFY(waitUntil([&] {
-                if (page()->cards().size() < rows)
+                if (page()->cards().size() < rows && !page()->list()->loading())
                     bar->setValue(bar->maximum());
                 return page()->cards().size() == rows && !page()->list()->loading();
             }));
@@ -252,6 +254,57 @@ private slots:
         QCOMPARE(page()->title()->text(), QStringLiteral("视频管理 (共1条)"));
         search(QStringLiteral("没有这个标题"));
         QVERIFY(waitUntil([&] { return page()->body()->state() == AdminStateView::State::empty; }));
+    }
+
+    // A search the server refuses leaves the rows of the one before, and a
+    // drag among them keeps their filter for the pages that extend them.
+    void aDragAfterARefusedSearchKeepsTheShownFilter()
+    {
+        open();
+        search(QStringLiteral("课"));
+        QCOMPARE(page()->cards().size(), 20);
+        program().server->faults().inject(QStringLiteral("AdminVideoList"), DevFaults::Reply::refused);
+        search(QStringLiteral("第3"));
+        QCOMPARE(page()->cards().size(), 20);
+        QList<qint64> order = shownVids();
+        drag(2, gapPoint(0));
+        order.move(2, 0);
+        QCOMPARE(shownVids(), order);
+        QVERIFY(waitUntil([&] { return requests("AdminReorderVideo") == 1; }));
+
+        const int asked = requests("AdminVideoList");
+        QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(waitUntil([&] { return requests("AdminVideoList") == asked + 1 && !page()->list()->loading(); }));
+        QCOMPARE(body("AdminVideoList"), QStringLiteral(R"({"page":2,"pageSize":20,"title":"课"})"));
+        QCOMPARE(page()->cards().size(), 40);
+        QCOMPARE(shownVids().mid(0, 20), order);
+    }
+
+    // The list's scroll bar looks as the back office's other lists' do: as
+    // wide, its handle in the same colour.
+    void theListsScrollBarHasTheBackOfficesLook()
+    {
+        open();
+        const auto look = [](QScrollBar *bar) {
+            bar->setValue(0); // the handle at the top
+            const QImage drawn = bar->grab().toImage();
+            return std::pair(bar->width(), drawn.pixelColor(bar->width() / 2, 12));
+        };
+        QScrollBar *bar = page()->scrollArea()->verticalScrollBar();
+        QVERIFY(waitUntil([&] { return bar->isVisible() && bar->maximum() > 0; }));
+        const auto videos = look(bar);
+
+        auto *shell = program().page<AdminHomeScreen>();
+        const QList<AdminModule> modules = shell->shownModules();
+        for (int i = 0; i < modules.size(); ++i)
+            if (modules[i].id == QLatin1String("1"))
+                shell->selectModule(i);
+        auto *broadcasts = qobject_cast<BroadcastAdminPage *>(shell->modulePage());
+        QVERIFY(broadcasts);
+        QScrollBar *other = broadcasts->scrollArea()->verticalScrollBar();
+        QVERIFY(waitUntil([&] { return other->isVisible() && other->maximum() > 0; }));
+        QCOMPARE(videos, look(other));
     }
 
     // "flag" 1 and absent are reviewed (no review button), anything else waits.
@@ -516,9 +569,12 @@ private slots:
             if (!request.startsWith(QLatin1String("PUT ")))
                 return;
             labels.append(dialog->statusLabel()->text());
-            heldWhileUploading &= !dialog->titleField()->isEnabled() && !dialog->infoField()->isEnabled()
-                                  && !dialog->cancelButton()->isEnabled() && !dialog->saveButton()->isEnabled()
-                                  && !dialog->coverPicker()->pickButton()->isEnabled() && dialog->progressBar()->isVisible();
+            // Held, and looking so: disabled by their palettes, whatever the theme colours them with.
+            for (QWidget *control : std::initializer_list<QWidget *>{
+                     dialog->titleField(), dialog->infoField(), dialog->uploadButton(), dialog->cancelButton(),
+                     dialog->saveButton(), dialog->coverPicker()->pickButton()})
+                heldWhileUploading &= looksDisabled(control);
+            heldWhileUploading &= dialog->progressBar()->isVisible();
             if (labels.size() == 2) {
                 QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_video_upload")).isEmpty());
                 // Escape and a press outside the card change nothing.

@@ -11,6 +11,7 @@
 #include "screens/register/RegisterScreen.h"
 #include "screens/register/SmsCodeButton.h"
 #include "screens/texts/LegalTextPage.h"
+#include "tests/support/DisabledLook.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/TestSupport.h"
 
@@ -148,7 +149,7 @@ private slots:
         requestCode(screen, newPhone);
         SmsCodeButton *button = screen->smsCodeButton();
         QVERIFY(button->countdown() > 100);
-        QVERIFY(!button->isEnabled());
+        QVERIFY(looksDisabled(button));
         QVERIFY(button->text().endsWith(u's'));
         QTest::mouseClick(button, Qt::LeftButton);
         QCoro::waitFor(screen->requestSmsCode());
