@@ -179,6 +179,36 @@ private slots:
         QCOMPARE(screen->smsCodeButton()->countdown(), 0);
     }
 
+    // A code request that the server's SMS gateway timed out sent nothing: no countdown.
+    void aTimedOutCodeRequestStartsNoCountdown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("registration") << "/register";
+        QTest::newRow("reset") << "/forgot-password";
+    }
+    void aTimedOutCodeRequestStartsNoCountdown()
+    {
+        QFETCH(QString, path);
+        program().server().registration().setSmsTimeout(true);
+        program().router().go(QStringLiteral("/login"));
+        program().router().push(path);
+        auto *screen = program().page<SmsFormScreen>();
+        QVERIFY(screen);
+        typeInto(screen->phoneField(), newPhone);
+        QTest::mouseClick(screen->smsCodeButton(), Qt::LeftButton);
+        QVERIFY(program().toastShows(QStringLiteral("发送失败")));
+        QVERIFY(waitUntil([&] { return !screen->smsCodeButton()->requesting(); }));
+        QCOMPARE(screen->smsCodeButton()->countdown(), 0);
+        QVERIFY(screen->smsCodeButton()->isEnabled());
+        QCOMPARE(screen->smsCodeButton()->text(), QStringLiteral("获取验证码"));
+        QCOMPARE(requests(QStringLiteral("SendPhoneCode")), 1);
+
+        // Once the gateway answers again a code goes out.
+        program().server().registration().setSmsTimeout(false);
+        requestCode(screen, newPhone);
+        QVERIFY(!screen->smsCodeButton()->isEnabled());
+    }
+
     void registeringReturnsToLoginAndTheAccountLogsIn()
     {
         auto *screen = openFromLogin<RegisterScreen>(QStringLiteral("/register"));
