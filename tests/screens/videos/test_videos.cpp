@@ -110,6 +110,24 @@ private slots:
         QTEST(VideoListScreen::columnsForWidth(width), "columns");
     }
 
+    // Dragging the list down past its top reloads it, as the wheel does; a drag plays nothing.
+    // Before the tests that apply the theme over a shown list: the program applies it once, at
+    // its start, and the scroller's drags are not dependable after a style change under a list.
+    void aDragPastTheTopReloads()
+    {
+        Theme::apply(*qApp);
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        QCOMPARE(requests("UserGetVideos"), 1);
+        pullDown(screen->list()->viewport());
+        QVERIFY(waitUntil([&] { return requests("UserGetVideos") == 2 && !screen->loading(); }));
+        QCOMPARE(screen->cards().size(), 20);
+        QCOMPARE(screen->page(), 1);
+        QTest::qWait(50);
+        QCOMPARE(requests("UserGetVideoUrl"), 0);
+        QVERIFY(!player());
+    }
+
     void scrollingLoadsPagesUntilAShortOne()
     {
         VideoListScreen *screen = openList();
@@ -307,21 +325,6 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked[0].Body->toString().contains("dev-video-50"), qPrintable(asked[0].Body->toString()));
         QCOMPARE(player()->titleLabel()->text(), QStringLiteral("第50课 三类买卖点详解"));
-    }
-
-    // Dragging the list down past its top reloads it, as the wheel does; a drag plays nothing.
-    void aDragPastTheTopReloads()
-    {
-        VideoListScreen *screen = openList();
-        QVERIFY(screen);
-        QCOMPARE(requests("UserGetVideos"), 1);
-        pullDown(screen->list()->viewport());
-        QVERIFY(waitUntil([&] { return requests("UserGetVideos") == 2 && !screen->loading(); }));
-        QCOMPARE(screen->cards().size(), 20);
-        QCOMPARE(screen->page(), 1);
-        QTest::qWait(50);
-        QCOMPARE(requests("UserGetVideoUrl"), 0);
-        QVERIFY(!player());
     }
 
     void aMissingVideoShowsTheErrorViewAndRetryMakesANewPlayer()
