@@ -57,7 +57,9 @@ VideoCard::VideoCard(VideoItem item, bool grid, QWidget *parent) : QWidget(paren
     setObjectName(QStringLiteral("videoCard"));
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("#videoCard { background-color: %1; border-radius: %2px; }").arg(Theme::card.name()).arg(cornerRadius));
+    setStyleSheet(QStringLiteral("#videoCard { background-color: %1; border-radius: %2px; }")
+                      .arg(Theme::card.name())
+                      .arg(cornerRadius));
     const int font = grid ? 11 : 12;
     const int icon = 12;
 
@@ -132,7 +134,8 @@ void VideoCard::setGood(qint64 good)
 int VideoCard::textHeight() const
 {
     const int padding = m_grid ? 10 : 12;
-    return 2 * padding + titleLines * m_title->fontMetrics().lineSpacing() + (m_grid ? 0 : 8) + m_playCount->sizeHint().height() + 4;
+    return 2 * padding + titleLines * m_title->fontMetrics().lineSpacing() + (m_grid ? 0 : 8)
+           + m_playCount->sizeHint().height() + 4;
 }
 
 int VideoCard::heightForWidth(int width) const

@@ -223,7 +223,8 @@ void VideoListScreen::appendCards(const QList<VideoItem> &items)
     for (const VideoItem &item : items) {
         auto *card = new VideoCard(item, grid);
         const qint64 vid = item.vid;
-        connect(card, &VideoCard::playTapped, this, [this, card] { spawn(playVideoItem(card->item()), tag + QStringLiteral("play: ")); });
+        connect(card, &VideoCard::playTapped, this,
+                [this, card] { spawn(playVideoItem(card->item()), tag + QStringLiteral("play: ")); });
         connect(card, &VideoCard::likeTapped, this, [this, vid] { spawn(likeVideoItem(vid), tag + QStringLiteral("like: ")); });
         cards.append(card);
     }
