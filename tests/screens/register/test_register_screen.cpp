@@ -345,6 +345,11 @@ private slots:
         QVERIFY(row->agreed());
         QTest::keyClick(row->checkBox(), Qt::Key_Space);
         QVERIFY(!row->agreed());
+        // The text beside the links ticks it too.
+        QLabel *text = row->findChild<QLabel *>();
+        QVERIFY(text && text->text().startsWith(QStringLiteral("我已阅读并同意")));
+        QTest::mouseClick(text, Qt::LeftButton);
+        QVERIFY(row->agreed());
         QVERIFY(program().screenshot(QStringLiteral("register_screen_narrow")));
     }
 
