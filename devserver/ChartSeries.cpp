@@ -275,7 +275,8 @@ QString ChartSeries::weighting() const
         low = std::min(low, m_bars[i].B.L);
     }
     const double step = std::max(0.01, cents((high - low) / 6));
-    return QStringLiteral("%1.%2 网格: 支撑 %3 压力 %4 间距 %5")
+    // Line by line, as the server writes its hints.
+    return QStringLiteral("%1.%2 网格: 间距 %5\n支撑 %3\n压力 %4")
         .arg(m_level + 1)
         .arg(levelName(m_level), QString::number(low, 'f', 2), QString::number(high, 'f', 2),
              QString::number(step, 'f', 2));

@@ -25,7 +25,7 @@ public:
     const QList<ChanBar> &bars() const { return m_bars; }
     const QList<ChanPoint> &points() const { return m_points; }
     const QList<PivotZoneGroup> &zones() const { return m_zones; }
-    // The grid hint text of the weighting push.
+    // The grid hint text of the weighting push: three lines.
     QString weighting() const;
 
     // From now on the current point (the second-to-last) is a "C2" with both

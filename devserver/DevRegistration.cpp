@@ -57,6 +57,13 @@ void DevRegistration::sendCode(DevConnection &connection, const NetSocketMessage
         connection.reply(request, false, QStringLiteral("手机号不合法"));
         return;
     }
+    if (m_smsTimeout) {
+        NetSocketMessage timedOut;
+        timedOut.DoAction = QStringLiteral("Timeout");
+        timedOut.ClientRequestID = request.ClientRequestID;
+        connection.push(timedOut);
+        return;
+    }
     const auto it = m_codes.constFind(phone);
     if (it != m_codes.constEnd() && nowMs() - it->sentAt < m_repeatMs) {
         connection.reply(request, false, QStringLiteral("验证码发送过于频繁，请稍后再试"));
@@ -109,7 +116,7 @@ void DevRegistration::reg(DevConnection &connection, const NetSocketMessage &req
     account.yaoqin = 1;
     m_accounts->add(std::move(account));
     m_codes.remove(phone);
-    connection.reply(request, true, QStringLiteral("注册成功"));
+    connection.reply(request, true, QStringLiteral("账号已创建"));
 }
 
 void DevRegistration::pushVersion(DevConnection &connection) const

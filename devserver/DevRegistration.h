@@ -27,6 +27,9 @@ public:
     bool requireInviteCode() const { return m_requireInviteCode; }
     // A second code for the same phone within this time is refused (60 s at first).
     void setCodeRepeatInterval(qint64 ms) { m_repeatMs = ms; }
+    // The SMS gateway times out: "SendPhoneCode" is answered with DoAction "Timeout" and no
+    // Success, and no code goes out (off at first).
+    void setSmsTimeout(bool on) { m_smsTimeout = on; }
     // Push "GetVersion" with the invitation rule on each new control connection (off at first).
     void setVersionPush(bool on) { m_versionPush = on; }
 
@@ -50,5 +53,6 @@ private:
     QHash<QString, SentCode> m_codes; // by phone; a code is removed once used
     bool m_requireInviteCode = false;
     bool m_versionPush = false;
+    bool m_smsTimeout = false;
     qint64 m_repeatMs = 60 * 1000;
 };

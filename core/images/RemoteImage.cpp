@@ -112,9 +112,7 @@ void RemoteImage::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    p.setClipPath(clip);
+    p.setClipPath(roundedRectPath(QRectF(rect()), m_radius, m_corners));
     if (m_state == State::shown) {
         // The picture fills the box, centred; it was decoded at about this size.
         const QSizeF drawn = QSizeF(m_image.size()).scaled(QSizeF(size()), m_fit == ImageFit::cover

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/images/ImageLoader.h"
+#include "core/ui/RoundedShape.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,7 +22,11 @@ public:
     void setAddress(const QString &address);
     QString address() const { return m_address; }
     void setFit(ImageFit fit) { m_fit = fit; }
-    void setCornerRadius(qreal radius) { m_radius = radius; }
+    void setCornerRadius(qreal radius, RoundedCorners corners = RoundedCorners::all)
+    {
+        m_radius = radius;
+        m_corners = corners;
+    }
     // The broken-picture icon's size; without one, half the box up to 32 px.
     void setBrokenIconSize(int size) { m_brokenIcon = size; }
     // A small turning arc over the dark square while the picture loads.
@@ -49,6 +54,7 @@ private:
     QString m_address;
     ImageFit m_fit = ImageFit::cover;
     qreal m_radius = 6;
+    RoundedCorners m_corners = RoundedCorners::all;
     int m_brokenIcon = 0;
     State m_state = State::empty;
     QImage m_image;

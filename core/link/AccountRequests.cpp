@@ -15,6 +15,7 @@ NetSocketMessage request(const QString &action, const QString &body)
     return m;
 }
 
+// Refused, or timed out on the server's side.
 bool refused(const NetSocketMessage &reply)
 {
     return reply.DoAction == QLatin1String("Timeout") || reply.Success == false;
@@ -48,7 +49,8 @@ QCoro::Task<bool> sendPhoneCode(SocketService &socket, QString phone)
 {
     co_await connectAndSettle(socket);
     const NetSocketMessage reply = co_await socket.sendRequest(request(QStringLiteral("SendPhoneCode"), phone));
-    if (reply.Success == false)
+    // A time-out sent no code, whatever its Success says.
+    if (refused(reply))
         throw refusal(reply, QStringLiteral("发送失败"));
     co_return true;
 }

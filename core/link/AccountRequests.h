@@ -9,7 +9,8 @@ class SocketService;
 // The account requests of the control channel: SMS codes, registration (which
 // also sets a new password for a known phone), nickname and deletion.
 
-// "SendPhoneCode": connects first when needed. True, or fails with the server's text or "发送失败".
+// "SendPhoneCode": connects first when needed. True, or fails with the server's text or "发送失败"
+// (a refusal, or a reply whose DoAction is "Timeout").
 QCoro::Task<bool> sendPhoneCode(SocketService &socket, QString phone);
 
 // "Reg": connects first when needed. Answers the server's text or "注册成功";

@@ -29,22 +29,31 @@ QStringList LineLimitedLabel::linesFor(int width) const
     QStringList out;
     if (m_full.isEmpty() || width <= 0)
         return out;
-    QTextLayout layout(m_full, font());
+    // Every line break of the text starts a new line; each part wraps on its own.
+    QStringList parts = QString(m_full).remove(u'\r').split(u'\n');
+    while (parts.size() > 1 && parts.last().trimmed().isEmpty())
+        parts.removeLast();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (out.size() == m_maxLines - 1) {
-            // The rest goes on the last line, cut to fit.
-            const QString rest = m_full.mid(line.textStart()).simplified();
-            out.append(QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width));
-            break;
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        const QString &part = parts[p];
+        QTextLayout layout(part, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const bool last = line.textStart() + line.textLength() >= part.size() && p + 1 == parts.size();
+            if (out.size() == m_maxLines - 1 && !last) {
+                // The last line shown: the rest of its part, cut so that the ellipsis fits.
+                out.append(QFontMetrics(font()).elidedText(part.mid(line.textStart()).trimmed() + QChar(0x2026),
+                                                           Qt::ElideRight, width));
+                layout.endLayout();
+                return out;
+            }
+            out.append(part.mid(line.textStart(), line.textLength()).trimmed());
         }
-        out.append(m_full.mid(line.textStart(), line.textLength()).trimmed());
+        layout.endLayout();
     }
-    layout.endLayout();
     return out;
 }
 
@@ -56,7 +65,9 @@ int LineLimitedLabel::heightForWidth(int width) const
 
 QSize LineLimitedLabel::sizeHint() const
 {
-    const int width = QFontMetrics(font()).horizontalAdvance(m_full.left(40));
+    int width = 0;
+    for (const QString &part : m_full.split(u'\n'))
+        width = std::max(width, QFontMetrics(font()).horizontalAdvance(part.left(40)));
     return QSize(width, heightForWidth(width));
 }
 

@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QStaticText>
 
-// A wrapped plain text of at most a few lines; the last one shown ends in an
-// ellipsis when the text goes on.
+// A wrapped plain text of at most a few lines, each line break of the text
+// starting a new one; the last one shown ends in an ellipsis when the text
+// goes on.
 class LineLimitedLabel : public QLabel {
     Q_OBJECT
 public:

@@ -136,6 +136,25 @@ QPalette palette()
     return p;
 }
 
+namespace {
+// Scroll bars, their own block: a slim rounded handle on a see-through groove, no arrows.
+QString scrollBarRules()
+{
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: %1px; margin: 0; border: none; }"
+               "QScrollBar:horizontal { background: transparent; height: %1px; margin: 0; border: none; }"
+               "QScrollBar::handle:vertical { background-color: %2; border-radius: %3px; min-height: 24px; }"
+               "QScrollBar::handle:horizontal { background-color: %2; border-radius: %3px; min-width: 24px; }"
+               "QScrollBar::handle:hover, QScrollBar::handle:pressed { background-color: %4; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(scrollBarWidth)
+        .arg(scrollBarHandle.name())
+        .arg(scrollBarWidth / 2)
+        .arg(textDim.name());
+}
+} // namespace
+
 QString styleSheet()
 {
     return QStringLiteral(
@@ -150,7 +169,7 @@ QString styleSheet()
                "QFrame[frameShape=\"4\"] { border: none; background-color: %3; max-height: 1px; }"
                "QFrame[frameShape=\"5\"] { border: none; background-color: %3; max-width: 1px; }")
         .arg(card.name(), accent.name(), divider.name())
-        + disabledLooks();
+        + scrollBarRules() + disabledLooks();
 }
 
 void apply(QApplication &app)

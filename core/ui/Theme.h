@@ -26,6 +26,9 @@ inline const QColor rising{0xEF, 0x44, 0x44};        // a price going up: red
 inline const QColor falling{0x00, 0xC8, 0x53};       // a price going down: green
 
 inline constexpr double dividerThickness = 0.5;
+// Scroll bars: a slim handle on the page, no arrows.
+inline constexpr int scrollBarWidth = 8;
+inline const QColor scrollBarHandle{0x2A, 0x3F, 0x5A};
 inline constexpr double textScale = 1.15;
 
 enum class TextRole {

@@ -7,6 +7,7 @@
 #include "core/storage/ChannelNotifier.h"
 #include "core/storage/PlatformChannels.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/ui/ProgressSpinner.h"
 #include "core/ui/Theme.h"
 #include "core/video/VideoTimeText.h"
@@ -91,10 +92,12 @@ QWidget *VideoPlayerScreen::buildAppBar(const QString &title)
     m_back->setCursor(Qt::PointingHandCursor);
     connect(m_back, &QToolButton::clicked, this, &VideoPlayerScreen::closeRequested);
     row->addWidget(m_back);
-    m_title = plainLabel(QStringLiteral("videoTitle"), Theme::font(16), Qt::white, bar);
-    m_titleText = title;
-    m_title->setText(title);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One line, cut with an ellipsis at whatever width the bar gives it.
+    auto *titleLabel = new LineLimitedLabel(1, bar);
+    titleLabel->setObjectName(QStringLiteral("videoTitle"));
+    Theme::applyText(titleLabel, Theme::font(16), Qt::white);
+    titleLabel->setFullText(title);
+    m_title = titleLabel;
     row->addWidget(m_title, 1);
     return bar;
 }
@@ -199,6 +202,8 @@ QCoro::Task<> VideoPlayerScreen::initPlayer()
 {
     const quint64 generation = ++m_generation;
     QPointer<VideoPlayerScreen> self(this);
+    // The log lines after a failure may come when the page is gone.
+    const QString url = m_url;
     if (!isPlayableAddress(m_url)) {
         fail(QStringLiteral("只能播放 http(s) 地址"));
         co_return;
@@ -250,7 +255,7 @@ QCoro::Task<> VideoPlayerScreen::initPlayer()
         error = ::errorText(e);
     }
     logLine(tag + QStringLiteral("初始化失败: ") + error);
-    logLine(tag + QStringLiteral("URL: ") + loggableVideoUrl(m_url));
+    logLine(tag + QStringLiteral("URL: ") + loggableVideoUrl(url));
     if (self && generation == m_generation)
         fail(error);
 }
@@ -366,8 +371,6 @@ void VideoPlayerScreen::placeVideo()
 void VideoPlayerScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // One line, cut with an ellipsis.
-    m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, std::max(0, m_title->width())));
     placeVideo();
 }
 

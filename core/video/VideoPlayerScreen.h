@@ -75,7 +75,6 @@ private:
     void placeVideo();
 
     QString m_url;
-    QString m_titleText;
     bool m_initialised = false;
     bool m_hasError = false;
     QString m_errorText;

@@ -15,6 +15,7 @@
 #include "core/ui/PasswordToggle.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/ScrollContent.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "screens/register/SmsCodeButton.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,15 +95,34 @@ AccountSettingsPanel::AccountSettingsPanel(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildHeader());
-    m_tabs = new QStackedWidget(this);
+    m_header = buildHeader();
+    column->addWidget(m_header);
+    m_tabs = new QStackedWidget;
     m_tabs->addWidget(buildNicknameTab());
     m_tabs->addWidget(buildPasswordTab());
     m_tabs->addWidget(buildDeleteTab());
-    column->addWidget(m_tabs);
+    // Under the fixed header the tab scrolls when the window is too short for it.
+    m_body = new QScrollArea(this);
+    m_body->setObjectName(QStringLiteral("accountSettingsBody"));
+    m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setScrollContent(m_body, m_tabs);
+    // The sheet's own colour behind the fields: a viewport that paints nothing keeps stale pixels.
+    QPalette sheet = m_body->viewport()->palette();
+    sheet.setColor(QPalette::Window, Theme::surface);
+    m_body->viewport()->setPalette(sheet);
+    m_body->viewport()->setAutoFillBackground(true);
+    column->addWidget(m_body, 1);
     selectTab(0);
     showUser();
     connect(&context().get<UserSession>(), &UserSession::changed, this, &AccountSettingsPanel::showUser);
+}
+
+QSize AccountSettingsPanel::sizeHint() const
+{
+    // The header and the whole tab: the sheet is as tall as that while the window has room.
+    const QSize header = m_header->sizeHint();
+    const QSize body = m_tabs->sizeHint();
+    return QSize(std::max(header.width(), body.width()), header.height() + body.height());
 }
 
 QWidget *AccountSettingsPanel::buildHeader()

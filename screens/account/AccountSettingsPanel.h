@@ -9,12 +9,14 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class SmsCodeButton;
 
 // "账号设置": a bottom sheet with three tabs: the nickname, the password (with
-// an SMS code to the user's own phone) and the deletion of the account.
+// an SMS code to the user's own phone) and the deletion of the account. The
+// tab scrolls under the header when the window is too short for it.
 class AccountSettingsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +52,8 @@ public:
     PrimaryButton *changePasswordButton() const { return m_changePassword; }
     PrimaryButton *deleteButton() const { return m_delete; }
 
+    QSize sizeHint() const override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildNicknameTab();
@@ -61,7 +65,9 @@ private:
     QToolButton *m_close = nullptr;
     QList<QPushButton *> m_chips;
     QButtonGroup *m_chipGroup = nullptr;
+    QWidget *m_header = nullptr;
     QStackedWidget *m_tabs = nullptr;
+    QScrollArea *m_body = nullptr;
     QLabel *m_currentNickname = nullptr;
     QLineEdit *m_nickname = nullptr;
     PrimaryButton *m_saveNickname = nullptr;

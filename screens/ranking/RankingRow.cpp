@@ -1,13 +1,13 @@
 #include "screens/ranking/RankingRow.h"
 
 #include "core/ui/LineIcon.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/ui/PlainLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,27 +38,6 @@ private:
     int m_rank;
 };
 
-// A name on one line, cut with an ellipsis when it does not fit.
-class ElidedName : public QLabel {
-public:
-    ElidedName(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setText(text);
-    }
-    QString full() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
-    }
-
-private:
-    QString m_full;
-};
 } // namespace
 
 std::optional<QColor> RankingRow::medalColour(int rank)
@@ -97,10 +76,15 @@ RankingRow::RankingRow(int rank, const RankingEntry &entry, QWidget *parent) : Q
     texts->setSpacing(4);
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    m_name = new ElidedName(entry.name, this);
+    // The name as wide as it is, cut with an ellipsis when the row is narrow; the tag follows it.
+    m_name = new LineLimitedLabel(1, this);
     m_name->setObjectName(QStringLiteral("rankingName"));
+    QSizePolicy namePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    namePolicy.setHeightForWidth(true);
+    m_name->setSizePolicy(namePolicy);
     Theme::applyText(m_name, Theme::font(15, QFont::Medium), Theme::onAccent);
-    nameLine->addWidget(m_name, 1);
+    m_name->setFullText(entry.name);
+    nameLine->addWidget(m_name);
     if (entry.isMe) {
         m_me = plainLabel(QStringLiteral("我"), Theme::font(11, QFont::Medium), Theme::onAccent, this);
         m_me->setObjectName(QStringLiteral("meTag"));
@@ -108,6 +92,7 @@ RankingRow::RankingRow(int rank, const RankingEntry &entry, QWidget *parent) : Q
                                 .arg(Theme::accent.name()));
         nameLine->addWidget(m_me);
     }
+    nameLine->addStretch(1);
     texts->addLayout(nameLine);
     m_count = plainLabel(QStringLiteral("邀请 %1 人").arg(entry.inviteCount), Theme::font(12), Theme::textSecondary, this);
     m_count->setObjectName(QStringLiteral("rankingCount"));
@@ -119,7 +104,7 @@ RankingRow::RankingRow(int rank, const RankingEntry &entry, QWidget *parent) : Q
 
 QString RankingRow::name() const
 {
-    return static_cast<ElidedName *>(m_name)->full();
+    return m_name->fullText();
 }
 
 void RankingRow::paintEvent(QPaintEvent *)

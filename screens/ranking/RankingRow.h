@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
+class LineLimitedLabel;
 class QLabel;
 
 // One inviter of the ranking on a card: the rank badge (medals for 1 to 3),
@@ -21,6 +22,7 @@ public:
 
     int rank() const { return m_rank; }
     QString name() const;
+    LineLimitedLabel *nameLabel() const { return m_name; }
     QLabel *countLabel() const { return m_count; }
     // Null unless the entry is the user's own.
     QLabel *meTag() const { return m_me; }
@@ -30,7 +32,7 @@ protected:
 
 private:
     int m_rank;
-    QLabel *m_name;
+    LineLimitedLabel *m_name;
     QLabel *m_count;
     QLabel *m_me = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/api/ImageUrl.h"
 #include "core/images/RemoteImage.h"
 #include "core/ui/LineIcon.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int cornerRadius = 12;
+constexpr int titleLines = 2;
+
 // The gradient to 30 % black and the round play button over the cover.
 class CoverShade : public QWidget {
 public:
@@ -53,21 +57,24 @@ VideoCard::VideoCard(VideoItem item, bool grid, QWidget *parent) : QWidget(paren
     setObjectName(QStringLiteral("videoCard"));
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("#videoCard { background-color: %1; border-radius: 12px; }").arg(Theme::card.name()));
+    setStyleSheet(QStringLiteral("#videoCard { background-color: %1; border-radius: %2px; }")
+                      .arg(Theme::card.name())
+                      .arg(cornerRadius));
     const int font = grid ? 11 : 12;
     const int icon = 12;
 
     m_coverArea = new QWidget(this);
     m_coverArea->setObjectName(QStringLiteral("videoCoverArea"));
     m_coverArea->setAttribute(Qt::WA_StyledBackground);
-    m_coverArea->setStyleSheet(QStringLiteral("#videoCoverArea { background-color: %1; border-top-left-radius: 12px; border-top-right-radius: 12px; }")
-                                   .arg(Theme::surface.name()));
+    m_coverArea->setStyleSheet(QStringLiteral("#videoCoverArea { background-color: %1; border-top-left-radius: %2px; border-top-right-radius: %2px; }")
+                                   .arg(Theme::surface.name())
+                                   .arg(cornerRadius));
     const QString cover = m_item.cover.value_or(QString());
     if (!cover.isEmpty()) {
         m_cover = new RemoteImage(m_coverArea);
         m_cover->setObjectName(QStringLiteral("videoCover"));
         m_cover->setFit(ImageFit::cover);
-        m_cover->setCornerRadius(0);
+        m_cover->setCornerRadius(cornerRadius, RoundedCorners::top);
         m_cover->setShowsProgress(true);
         m_cover->setCursor(Qt::PointingHandCursor);
         m_cover->setAddress(completeImageUrl(cover));
@@ -83,14 +90,12 @@ VideoCard::VideoCard(VideoItem item, bool grid, QWidget *parent) : QWidget(paren
     const int padding = grid ? 10 : 12;
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(grid ? 0 : 8);
-    m_title = new QLabel(m_item.title, m_text);
-    m_title->setObjectName(QStringLiteral("videoTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
-    Theme::applyText(m_title, Theme::font(grid ? 13 : 14, QFont::Medium), Qt::white);
-    m_title->setMaximumHeight(m_title->fontMetrics().lineSpacing() * 2);
-    m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *title = new LineLimitedLabel(titleLines, m_text);
+    title->setObjectName(QStringLiteral("videoTitle"));
+    Theme::applyText(title, Theme::font(grid ? 13 : 14, QFont::Medium), Qt::white);
+    title->setFullText(m_item.title);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_title = title;
     column->addWidget(m_title);
     if (grid)
         column->addStretch(1);
@@ -129,7 +134,8 @@ void VideoCard::setGood(qint64 good)
 int VideoCard::textHeight() const
 {
     const int padding = m_grid ? 10 : 12;
-    return 2 * padding + m_title->maximumHeight() + (m_grid ? 0 : 8) + m_playCount->sizeHint().height() + 4;
+    return 2 * padding + titleLines * m_title->fontMetrics().lineSpacing() + (m_grid ? 0 : 8)
+           + m_playCount->sizeHint().height() + 4;
 }
 
 int VideoCard::heightForWidth(int width) const

@@ -10,6 +10,7 @@
 #include "core/ui/EmptyState.h"
 #include "core/ui/LineIcon.h"
 #include "core/ui/LoadStateStack.h"
+#include "core/ui/PullToRefresh.h"
 #include "core/ui/Theme.h"
 #include "core/ui/Toast.h"
 #include "core/video/VideoPlayerScreen.h"
@@ -76,6 +77,12 @@ VideoListScreen::VideoListScreen(QWidget *parent) : QWidget(parent)
     m_grid = new VideoCardGrid;
     m_list->setWidget(m_grid);
     m_list->viewport()->installEventFilter(this);
+    // Pulling past the top with the mouse reloads, as the wheel does.
+    auto *pull = new PullToRefresh(m_list);
+    connect(pull, &PullToRefresh::pulled, this, [this] {
+        if (!m_loading)
+            spawn(reloadVideos(), tag + QStringLiteral("reload: "));
+    });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
 
     m_body->setViews(m_emptyView, m_list);
@@ -216,7 +223,8 @@ void VideoListScreen::appendCards(const QList<VideoItem> &items)
     for (const VideoItem &item : items) {
         auto *card = new VideoCard(item, grid);
         const qint64 vid = item.vid;
-        connect(card, &VideoCard::playTapped, this, [this, vid] { spawn(playVideoItem(vid), tag + QStringLiteral("play: ")); });
+        connect(card, &VideoCard::playTapped, this,
+                [this, card] { spawn(playVideoItem(card->item()), tag + QStringLiteral("play: ")); });
         connect(card, &VideoCard::likeTapped, this, [this, vid] { spawn(likeVideoItem(vid), tag + QStringLiteral("like: ")); });
         cards.append(card);
     }
@@ -282,28 +290,23 @@ QCoro::Task<> VideoListScreen::likeVideoItem(qint64 vid)
     }
 }
 
-QCoro::Task<> VideoListScreen::playVideoItem(qint64 vid)
+QCoro::Task<> VideoListScreen::playVideoItem(VideoItem item)
 {
-    const VideoItem *found = nullptr;
-    for (const VideoItem &item : m_videos)
-        if (item.vid == vid)
-            found = &item;
-    if (!found)
-        co_return;
-    const QString videoId = found->videoId.value_or(QString());
-    const QString title = found->title;
+    // The tapped card's own video: a server may send no "vid", so vids need not tell videos apart.
+    const QString videoId = item.videoId.value_or(QString());
+    const QString title = item.title;
     if (videoId.isEmpty()) {
         showAdminToast(this, QStringLiteral("视频信息无效"));
         co_return;
     }
     // A second tap while this video's address is on its way starts nothing.
-    if (m_playing.contains(vid))
+    if (m_playing.contains(videoId))
         co_return;
-    m_playing.insert(vid);
+    m_playing.insert(videoId);
     QPointer<VideoListScreen> self(this);
-    auto done = qScopeGuard([self, vid] {
+    auto done = qScopeGuard([self, videoId] {
         if (self)
-            self->m_playing.remove(vid);
+            self->m_playing.remove(videoId);
     });
     showAdminToast(this, QStringLiteral("正在获取视频..."));
     try {

@@ -33,7 +33,7 @@ public:
     QCoro::Task<> reloadVideos();
     QCoro::Task<> loadMoreVideos();
     QCoro::Task<> likeVideoItem(qint64 vid);
-    QCoro::Task<> playVideoItem(qint64 vid);
+    QCoro::Task<> playVideoItem(VideoItem item);
 
     const QList<VideoItem> &videos() const { return m_videos; }
     bool loading() const { return m_loading; }
@@ -70,7 +70,7 @@ private:
     std::optional<QString> m_errorText;
     bool m_started = false;
     quint64 m_generation = 0; // of the current reload; older replies are dropped
-    QSet<qint64> m_playing;   // videos whose address request is under way
+    QSet<QString> m_playing;  // video ids whose address request is under way
     int m_pull = 0;           // wheel steps past the top
 
     QToolButton *m_refresh = nullptr;

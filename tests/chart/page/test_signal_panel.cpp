@@ -12,6 +12,8 @@
 #include "core/ui/Theme.h"
 #include "core/ui/TintedBadge.h"
 #include "screens/ai/AiAnalysisPage.h"
+#include "tests/chart/ChartPushFixtures.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/UserScreensFixture.h"
 
@@ -45,32 +47,67 @@ class TestSignalPanel : public QObject {
         return page;
     }
 
-    // What the devserver's series of this level say, through the same rules.
-    SignalPanelValues expectedFor(const QString &code, int level)
+    DevConnection *chartChannel()
     {
-        const ChartSeries &series = m_server->sessions().charts().series(code, level);
-        return signalPanelValues(series.points(), QJsonValue(series.weighting()), socket().chartStore().signalList(code));
+        const DevSessions::Session *s = m_server->sessions().session(m_server->lastConnection(QStringLiteral("/ws")));
+        return s ? m_server->sessions().chartChannel(*s) : nullptr;
     }
 
-    // The panel's widgets show the values.
-    static void checkShown(SignalPanel *panel, const SignalPanelValues &v)
+    // The focus is answered with the bars alone: the structures come from the test.
+    void focusPushesBarsOnly()
     {
-        // The points and the hint arrive after the bars that end the loading.
-        QVERIFY(waitUntil([&] { return panel->values() == v; }));
-        QVERIFY(v.current);
+        m_server->setHandler(QStringLiteral("FocusCode"), [this](DevConnection &c, const NetSocketMessage &m) {
+            c.reply(m, true, QJsonValue(QStringLiteral("ok")));
+            for (const NetSocketMessage &push : m_server->sessions().charts().fullPushes(m.Code.value_or(QString())))
+                if (push.DoAction.startsWith(QLatin1String("AllChanBars-")))
+                    c.push(push);
+        });
+    }
+
+    void pushToPage(const QString &action, const QJsonValue &body)
+    {
+        NetSocketMessage push;
+        push.DoAction = action;
+        push.Code = QStringLiteral("sh600000");
+        push.Body = body;
+        chartChannel()->push(push);
+    }
+
+    // The devserver's seeded daily series of the marked stock, as the panel shows it.
+    static void checkMarkedDaily(SignalPanel *panel, qsizetype points)
+    {
+        QVERIFY(waitUntil([&] {
+            return panel->gridLabel()->isVisible() && panel->priceBadge()->isVisible()
+                   && panel->fractalCountLabel()->text() == QString::number(points) + QStringLiteral(" 个分型");
+        }));
         QVERIFY(panel->currentBadge()->isVisible());
-        QVERIFY(!panel->noSignalLabel()->isVisible());
-        QCOMPARE(panel->currentBadge()->text(), v.current->text);
-        QCOMPARE(panel->currentBadge()->colour(), v.current->colour);
-        QCOMPARE(panel->fractalCountLabel()->text(), QString::number(v.fractalCount) + QStringLiteral(" 个分型"));
-        QCOMPARE(panel->fractalBadge()->isVisible(), v.fractalMark);
-        QCOMPARE(panel->trendBadge()->isVisible(), v.trendMark);
-        QCOMPARE(panel->priceBadge()->isVisible(), v.priceMark);
-        QCOMPARE(panel->noDivergenceLabel()->isVisible(), !v.fractalMark && !v.trendMark && !v.priceMark);
-        QVERIFY(v.gridText);
-        QVERIFY(panel->gridLabel()->isVisible());
-        QCOMPARE(panel->gridLabel()->fullText(), *v.gridText);
-        QVERIFY(!panel->noGridLabel()->isVisible());
+        QVERIFY(panel->currentBadge()->text().startsWith(QStringLiteral("正在走")));
+        QVERIFY(panel->currentBadge()->text().endsWith(QStringLiteral("C2")));
+        QVERIFY(panel->fractalBadge()->isVisible() && panel->trendBadge()->isVisible());
+        QVERIFY(!panel->noDivergenceLabel()->isVisible());
+        QVERIFY(panel->gridLabel()->text().startsWith(QStringLiteral("1d 网格")));
+    }
+
+    // A fractal point of the fixture: red (Q) or green, its label, marks and MACD flag.
+    static QJsonObject point(qint64 bar, bool red, const QString &label, const QString &marks = {}, bool macd = false)
+    {
+        ChanPoint p = fixtures::chanPoint(bar, !red, label);
+        p.H = macd;
+        if (!marks.isEmpty())
+            p.S3 = marks;
+        return fixtures::object(chartPushWriter::chanPoint(p));
+    }
+
+    // What the panel shows: its badges and texts, in reading order.
+    static QStringList shownTexts(SignalPanel *panel)
+    {
+        QStringList out;
+        for (QLabel *label : std::initializer_list<QLabel *>{panel->currentBadge(), panel->noSignalLabel(), panel->fractalCountLabel(),
+                                                             panel->fractalBadge(), panel->trendBadge(), panel->priceBadge(),
+                                                             panel->noDivergenceLabel(), panel->gridLabel(), panel->noGridLabel()})
+            if (label->isVisible())
+                out.append(label->text());
+        return out;
     }
 
 private slots:
@@ -91,21 +128,19 @@ private slots:
         QVERIFY(panel->isVisible());
 
         // The seeded daily current point: a C2 with both marks and the MACD flag.
-        const SignalPanelValues daily = expectedFor(QStringLiteral("sh600519"), 3);
-        QVERIFY(daily.current->text.endsWith(QStringLiteral("C2")));
-        QVERIFY(daily.fractalMark && daily.trendMark && daily.priceMark);
-        QVERIFY(daily.gridText->startsWith(QStringLiteral("1d 网格")));
-        checkShown(panel, daily);
+        const qsizetype dailyPoints = m_server->sessions().charts().series(QStringLiteral("sh600519"), 3).points().size();
+        checkMarkedDaily(panel, dailyPoints);
         // The shared lists of the controller, not copies of them.
         QCOMPARE(page->state().mainController->snapshot()->points.get(),
                  socket().chartStore().lookupChartData(QStringLiteral("sh600519"), QStringLiteral("3"))->points.get());
 
         QTest::mouseClick(page->periodBar()->button(QStringLiteral("5m")), Qt::LeftButton);
-        const SignalPanelValues fiveMinutes = expectedFor(QStringLiteral("sh600519"), 1);
-        QVERIFY(fiveMinutes != daily);
-        checkShown(panel, fiveMinutes);
+        const qsizetype fivePoints = m_server->sessions().charts().series(QStringLiteral("sh600519"), 1).points().size();
+        QVERIFY(waitUntil([&] { return panel->gridLabel()->text().startsWith(QStringLiteral("5m 网格")); }));
+        QCOMPARE(panel->fractalCountLabel()->text(), QString::number(fivePoints) + QStringLiteral(" 个分型"));
+        QVERIFY(panel->currentBadge()->text().startsWith(QStringLiteral("正在走")));
         QTest::mouseClick(page->periodBar()->button(QStringLiteral("1d")), Qt::LeftButton);
-        checkShown(panel, daily);
+        checkMarkedDaily(panel, dailyPoints);
     }
 
     // Without a quote the page rebuilds only when the bars end the loading;
@@ -116,7 +151,83 @@ private slots:
         logIn();
         KLinePage *page = openFilled(QStringLiteral("/kline?code=sh600519&name=m"));
         QVERIFY(page);
-        checkShown(page->signalPanel(), expectedFor(QStringLiteral("sh600519"), 3));
+        checkMarkedDaily(page->signalPanel(), m_server->sessions().charts().series(QStringLiteral("sh600519"), 3).points().size());
+    }
+
+    // The server's hint keeps its lines: each line break starts a line of the panel.
+    void theGridHintKeepsItsLineBreaks()
+    {
+        logIn();
+        KLinePage *page = openFilled(QStringLiteral("/kline?code=sh600519&name=m"));
+        QVERIFY(page);
+        LineLimitedLabel *grid = page->signalPanel()->gridLabel();
+        QVERIFY(waitUntil([&] { return grid->isVisible() && grid->fullText().startsWith(QStringLiteral("1d 网格")); }));
+        QTest::qWait(20);
+        const QStringList lines = grid->text().split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("1d 网格: 间距 ")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("支撑 ")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("压力 ")));
+        QCOMPARE(shownTextLines(grid), 3);
+        QVERIFY(grid->height() >= 3 * grid->fontMetrics().lineSpacing());
+    }
+
+    // Fixtures pushed over the bars: what the panel shows for each.
+    void showsWhatTheFixtureHolds_data()
+    {
+        QTest::addColumn<QJsonArray>("points");
+        QTest::addColumn<QJsonValue>("weighting");
+        QTest::addColumn<QStringList>("signalTexts");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QColor>("badgeColour");
+        const QColor red(0xEF, 0x44, 0x44), green(0x00, 0xC8, 0x53);
+        QTest::newRow("red C2, both marks, MACD")
+            << QJsonArray{point(0, false, "C1"), point(5, true, "C2", "▼▼", true), point(10, false, "")}
+            << QJsonValue("2.网格: 间距 0.50\n支撑 10.00\n压力 12.00") << QStringList{"5分钟一卖 12.00"}
+            << QStringList{"正在走红C2", "3 个分型", "分型✓", "趋势✓", "价格✓", "网格: 间距 0.50\n支撑 10.00\n压力 12.00"} << red;
+        QTest::newRow("green E2, second mark only")
+            << QJsonArray{point(0, true, "C1"), point(5, false, "E2", "▽▼"), point(10, true, "")} << QJsonValue("12.5 网格")
+            << QStringList{} << QStringList{"正在走绿E2", "3 个分型", "价格✓", "5 网格"} << green;
+        QTest::newRow("MACD flag of another label")
+            << QJsonArray{point(5, true, "B1", "▼▼", true), point(10, false, "")} << QJsonValue(3) << QStringList{}
+            << QStringList{"正在走红B1", "2 个分型", "分型✓", "暂无"} << red;
+        QTest::newRow("one point, the latest signal a buy")
+            << QJsonArray{point(5, true, "C2", "▼▼", true)} << QJsonValue("") << QStringList{"5分钟一卖 11.00", "5分钟二买 10.20"}
+            << QStringList{"5分钟二买 10.20", "1 个分型", "无", "暂无"} << green;
+        QTest::newRow("no points, a sell") << QJsonArray{} << QJsonValue("网格") << QStringList{"30分钟三卖 12.00"}
+                                           << QStringList{"30分钟三卖 12.00", "0 个分型", "无", "网格"} << red;
+        QTest::newRow("nothing") << QJsonArray{} << QJsonValue() << QStringList{}
+                                 << QStringList{"暂无信号", "0 个分型", "无", "暂无"} << QColor();
+        QTest::newRow("a long hint stops at four lines")
+            << QJsonArray{point(0, false, "C1"), point(5, true, "S2"), point(10, false, "")}
+            << QJsonValue("网格提示\n第一行\n第二行\n第三行\n第四行") << QStringList{}
+            << QStringList{"正在走红S2", "3 个分型", "无", "网格提示\n第一行\n第二行\n第三行…"} << red;
+    }
+    void showsWhatTheFixtureHolds()
+    {
+        QFETCH(QJsonArray, points);
+        QFETCH(QJsonValue, weighting);
+        QFETCH(QStringList, signalTexts);
+        QFETCH(QStringList, shown);
+        QFETCH(QColor, badgeColour);
+        focusPushesBarsOnly();
+        logIn();
+        KLinePage *page = openFilled(QStringLiteral("/kline?code=sh600000&name=m"));
+        QVERIFY(page);
+        SignalPanel *panel = page->signalPanel();
+        pushToPage(QStringLiteral("FenXingPoints-3"), fixtures::text(points));
+        pushToPage(QStringLiteral("LastWGHT-3"), weighting);
+        if (!signalTexts.isEmpty()) {
+            QJsonArray items;
+            for (const QString &text : signalTexts)
+                items.append(QStringLiteral("7,") + text);
+            pushToPage(QStringLiteral("UpdateBuyALL"), fixtures::text(items));
+        }
+        QVERIFY2(waitUntil([&] { return shownTexts(panel) == shown; }), qPrintable(shownTexts(panel).join(" | ")));
+        if (badgeColour.isValid())
+            QCOMPARE(panel->currentBadge()->colour(), badgeColour);
+        if (panel->gridLabel()->isVisible())
+            QCOMPARE(shownTextLines(panel->gridLabel()), int(panel->gridLabel()->text().count(u'\n')) + 1);
     }
 
     void aiEntryOpensTheStocksAnalysis_data()

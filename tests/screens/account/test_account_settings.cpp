@@ -1,5 +1,6 @@
 #include "core/base/Timings.h"
 #include "core/link/AccountRequests.h"
+#include "core/ui/BottomSheet.h"
 #include "core/ui/OverlayDialog.h"
 #include "core/ui/PrimaryButton.h"
 #include "screens/account/AccountSettingsPanel.h"
@@ -10,7 +11,11 @@
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -209,6 +214,38 @@ private slots:
         program().user().logout();
         QCOMPARE(program().login(phone, QStringLiteral("123456")), QStringLiteral("密码错误"));
         QCOMPARE(program().login(phone, password), QString());
+    }
+
+    // A short window: the sheet stays inside it and its content scrolls to the last button.
+    void aShortWindowScrollsTheSheet()
+    {
+        openSettings();
+        selectTab(1);
+        BottomSheet *sheet = BottomSheet::enclosing(m_panel);
+        QVERIFY(sheet);
+        PrimaryButton *button = m_panel->changePasswordButton();
+        QAbstractScrollArea *scroll = nullptr;
+        for (QWidget *w = button->parentWidget(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QAbstractScrollArea *>(w);
+        QVERIFY(scroll);
+        const auto shownWhole = [&] {
+            const QRect inSheet(button->mapTo(sheet->panel(), QPoint(0, 0)), button->size());
+            const QRect inView(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            return sheet->panel()->rect().contains(inSheet) && scroll->viewport()->rect().contains(inView);
+        };
+        // With room the whole tab shows and nothing scrolls.
+        QVERIFY(waitUntil(shownWhole));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+
+        program().window().resize(480, 320);
+        QVERIFY(waitUntil([&] { return sheet->panel()->geometry().bottom() < program().window().height(); }));
+        QVERIFY(waitUntil([&] { return !shownWhole(); }));
+        const QPoint at = scroll->viewport()->rect().center();
+        QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * 10), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        QVERIFY(waitUntil(shownWhole));
+        QVERIFY(program().screenshot(QStringLiteral("account_settings_short_window")));
     }
 
     void deletionAsksFirst()

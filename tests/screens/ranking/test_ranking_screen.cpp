@@ -1,9 +1,11 @@
 #include "core/base/AppError.h"
 #include "core/base/Timings.h"
 #include "core/link/InvitationRanking.h"
+#include "core/ui/LineLimitedLabel.h"
 #include "core/storage/PlatformChannels.h"
 #include "screens/ranking/RankingRow.h"
 #include "screens/ranking/RankingScreen.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,7 +16,6 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 using namespace std::chrono_literals;
 
@@ -67,20 +68,6 @@ class TestRankingScreen : public QObject {
         });
     }
 
-    // A mouse drag down from the top of the list, as a user pulls to refresh.
-    void pullDown(RankingScreen *screen)
-    {
-        QWindow *handle = program().window().windowHandle();
-        QWidget *viewport = screen->list()->viewport();
-        QPoint at = viewport->mapTo(&program().window(), QPoint(100, 40));
-        QTest::mousePress(handle, Qt::LeftButton, {}, at);
-        for (int step = 0; step < 25; ++step) {
-            at.ry() += 12;
-            QTest::mouseMove(handle, at, 10);
-        }
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, at, 10);
-    }
-
 private slots:
     void init()
     {
@@ -117,6 +104,11 @@ private slots:
         QCOMPARE(RankingRow::trophyColour(4), QColor("#E6C35C"));
         for (RankingRow *row : rows)
             QCOMPARE(row->meTag() != nullptr, row->rank() == 3);
+        // The tag follows the whole name, not the far end of the row.
+        const QLabel *name = rows[2]->nameLabel();
+        QCOMPARE(name->text(), QStringLiteral("钻石推广"));
+        const int nameEnd = name->x() + name->fontMetrics().horizontalAdvance(name->text());
+        QVERIFY2(rows[2]->meTag()->x() - nameEnd <= 10, qPrintable(QString::number(rows[2]->meTag()->x() - nameEnd)));
         QCOMPARE(screen->codeLabel()->text(), QStringLiteral("2003"));
         QCOMPARE(screen->myCountLabel()->text(), QStringLiteral("45"));
         QVERIFY(program().screenshot(QStringLiteral("ranking_page")));
@@ -135,7 +127,7 @@ private slots:
         QVERIFY(screen->cameraButton()->isEnabled());
 
         program().server().setSilent(true);
-        pullDown(screen);
+        pullDown(screen->list()->viewport());
         QVERIFY(waitUntil([&] { return screen->isLoading(); }));
         QVERIFY(screen->showsSpinner());
         QVERIFY(!screen->cameraButton()->isEnabled());

@@ -5,6 +5,7 @@
 #include "core/ui/LabeledTextField.h"
 #include "core/ui/PageAppBar.h"
 #include "core/ui/PrimaryButton.h"
+#include "core/ui/Theme.h"
 #include "screens/login/LoginScreen.h"
 #include "screens/register/AgreementRow.h"
 #include "screens/register/ForgotPasswordScreen.h"
@@ -12,10 +13,14 @@
 #include "screens/register/SmsCodeButton.h"
 #include "screens/texts/LegalTextPage.h"
 #include "tests/support/DisabledLook.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -180,6 +185,36 @@ private slots:
         QCOMPARE(screen->smsCodeButton()->countdown(), 0);
     }
 
+    // A code request that the server's SMS gateway timed out sent nothing: no countdown.
+    void aTimedOutCodeRequestStartsNoCountdown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("registration") << "/register";
+        QTest::newRow("reset") << "/forgot-password";
+    }
+    void aTimedOutCodeRequestStartsNoCountdown()
+    {
+        QFETCH(QString, path);
+        program().server().registration().setSmsTimeout(true);
+        program().router().go(QStringLiteral("/login"));
+        program().router().push(path);
+        auto *screen = program().page<SmsFormScreen>();
+        QVERIFY(screen);
+        typeInto(screen->phoneField(), newPhone);
+        QTest::mouseClick(screen->smsCodeButton(), Qt::LeftButton);
+        QVERIFY(program().toastShows(QStringLiteral("发送失败")));
+        QVERIFY(waitUntil([&] { return !screen->smsCodeButton()->requesting(); }));
+        QCOMPARE(screen->smsCodeButton()->countdown(), 0);
+        QVERIFY(screen->smsCodeButton()->isEnabled());
+        QCOMPARE(screen->smsCodeButton()->text(), QStringLiteral("获取验证码"));
+        QCOMPARE(requests(QStringLiteral("SendPhoneCode")), 1);
+
+        // Once the gateway answers again a code goes out.
+        program().server().registration().setSmsTimeout(false);
+        requestCode(screen, newPhone);
+        QVERIFY(!screen->smsCodeButton()->isEnabled());
+    }
+
     void registeringReturnsToLoginAndTheAccountLogsIn()
     {
         auto *screen = openFromLogin<RegisterScreen>(QStringLiteral("/register"));
@@ -279,6 +314,72 @@ private slots:
         QVERIFY(waitUntil([&] { return !screen->isLoading(); }));
         QCOMPARE(program().page<ForgotPasswordScreen>(), screen);
         QCOMPARE(screen->passwordField()->text(), QStringLiteral("abcdef"));
+    }
+
+    // In a narrow window the agreement line wraps inside the form; Tab reaches its box and Space ticks it.
+    void theAgreementRowWrapsAndTakesTheKeyboard()
+    {
+        auto *screen = openFromLogin<RegisterScreen>(QStringLiteral("/register"));
+        QVERIFY(screen);
+        AgreementRow *row = screen->agreementRow();
+        program().window().resize(300, 700);
+        QVERIFY(waitUntil([&] { return screen->width() <= 300; }));
+        QTest::qWait(20);
+        const auto inView = [&](QWidget *w) {
+            auto *scroll = screen->findChild<QScrollArea *>();
+            const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QVERIFY(inView(row->checkBox()));
+        QVERIFY(inView(row->agreementLink()));
+        QVERIFY(inView(row->privacyLink()));
+        // The second link goes to a line of its own, whole and clear of the first.
+        const QRect first(row->agreementLink()->mapTo(row, QPoint(0, 0)), row->agreementLink()->size());
+        const QRect second(row->privacyLink()->mapTo(row, QPoint(0, 0)), row->privacyLink()->size());
+        QVERIFY(second.top() >= first.bottom());
+        QVERIFY(row->rect().contains(first) && row->rect().contains(second));
+
+        screen->inviteCode()->field()->setFocus();
+        QTest::keyClick(screen->inviteCode()->field(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(row->checkBox()));
+        QTest::keyClick(row->checkBox(), Qt::Key_Space);
+        QVERIFY(row->agreed());
+        QTest::keyClick(row->checkBox(), Qt::Key_Space);
+        QVERIFY(!row->agreed());
+        // The text beside the links ticks it too.
+        QLabel *text = row->findChild<QLabel *>();
+        QVERIFY(text && text->text().startsWith(QStringLiteral("我已阅读并同意")));
+        QTest::mouseClick(text, Qt::LeftButton);
+        QVERIFY(row->agreed());
+        QVERIFY(program().screenshot(QStringLiteral("register_screen_narrow")));
+    }
+
+    // The pages' scroll bars have the theme's look: a slim handle, no arrows, no blue groove.
+    void scrollBarsHaveTheThemesLook_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("agreement text") << "/agreement" << QSize(480, 900);
+        QTest::newRow("short registration form") << "/register" << QSize(480, 420);
+    }
+    void scrollBarsHaveTheThemesLook()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, window);
+        program().window().resize(window);
+        program().router().go(QStringLiteral("/login"));
+        program().router().push(path);
+        QWidget *page = program().router().currentPage();
+        auto *scroll = page->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(waitUntil([&] { return bar->isVisible() && bar->maximum() > 0; }));
+        QTest::qWait(20);
+        QCOMPARE(bar->width(), Theme::scrollBarWidth);
+        const QImage shown = shownPixels(bar);
+        // The handle at the top, the groove below it.
+        QCOMPARE(shown.pixelColor(bar->width() / 2, 4), Theme::scrollBarHandle);
+        QCOMPARE(shown.pixelColor(bar->width() / 2, bar->height() - 4), shownPixels(page).pixelColor(4, page->height() - 4));
     }
 
     void textsOpenWithoutLogin_data()

@@ -18,6 +18,7 @@
 #include "screens/UserScreens.h"
 #include "screens/videos/VideoCard.h"
 #include "screens/videos/VideoListScreen.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestStorage.h"
 #include "tests/support/UserApp.h"
@@ -66,6 +67,14 @@ class TestVideos : public QObject {
         bar->setValue(bar->maximum());
     }
 
+    // Window widths that give list cards and grid cards.
+    static void cardKinds()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("list card") << 480;
+        QTest::newRow("grid card") << 1000;
+    }
+
 private slots:
     void init()
     {
@@ -99,6 +108,24 @@ private slots:
     {
         QFETCH(int, width);
         QTEST(VideoListScreen::columnsForWidth(width), "columns");
+    }
+
+    // Dragging the list down past its top reloads it, as the wheel does; a drag plays nothing.
+    // Before the tests that apply the theme over a shown list: the program applies it once, at
+    // its start, and the scroller's drags are not dependable after a style change under a list.
+    void aDragPastTheTopReloads()
+    {
+        Theme::apply(*qApp);
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        QCOMPARE(requests("UserGetVideos"), 1);
+        pullDown(screen->list()->viewport());
+        QVERIFY(waitUntil([&] { return requests("UserGetVideos") == 2 && !screen->loading(); }));
+        QCOMPARE(screen->cards().size(), 20);
+        QCOMPARE(screen->page(), 1);
+        QTest::qWait(50);
+        QCOMPARE(requests("UserGetVideoUrl"), 0);
+        QVERIFY(!player());
     }
 
     void scrollingLoadsPagesUntilAShortOne()
@@ -204,6 +231,100 @@ private slots:
         QVERIFY(page->showControls());
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
         QCOMPARE(router().currentPage(), screen);
+    }
+
+    void thePlayersTitleIsWholeWhileThereIsRoom()
+    {
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        const QString title = QStringLiteral("第50课 三类买卖点详解");
+        QCOMPARE(screen->cards()[0]->item().title, title);
+        QTest::mouseClick(screen->cards()[0], Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return player() && player()->isVisible(); }));
+        // At its first layout, before any resize of the window.
+        QLabel *shown = player()->titleLabel();
+        QVERIFY(shown->fontMetrics().horizontalAdvance(title) <= shown->width());
+        QCOMPARE(shown->text(), title);
+        QCOMPARE(shownTextLines(shown), 1);
+
+        // Without room it is cut on its one line.
+        const QString url = player()->url();
+        openVideoPlayer(router(), url, QStringLiteral("第51课 ") + QStringLiteral("区间套定位与背驰，").repeated(6));
+        QVERIFY(waitUntil([&] { return player()->isVisible(); }));
+        shown = player()->titleLabel();
+        QVERIFY(shown->text().endsWith(u'…'));
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+        QCOMPARE(shownTextLines(shown), 1);
+    }
+
+    // A long title takes two lines and ends in an ellipsis, on list and grid cards.
+    void longTitlesTakeTwoLines_data() { cardKinds(); }
+    void longTitlesTakeTwoLines()
+    {
+        QFETCH(int, width);
+        const QString title = QStringLiteral("第50课 ") + QStringLiteral("区间套定位与背驰，").repeated(12);
+        m_app->server().videos().videos()[0].title = title;
+        m_app->window().resize(width, 800);
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        VideoCard *card = screen->cards()[0];
+        QCOMPARE(card->isGrid(), width > 600);
+        QLabel *label = card->titleLabel();
+        QVERIFY(waitUntil([&] { return label->isVisible() && label->width() > 0; }));
+        const QStringList lines = label->text().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].endsWith(u'…'), qPrintable(label->text()));
+        QVERIFY(title.startsWith(lines[0]));
+        for (const QString &line : lines)
+            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->width());
+        QCOMPARE(shownTextLines(label), 2);
+        QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+    }
+
+    // The cover's top corners are the card's rounded ones: the page shows there.
+    void theCoverFollowsTheCardsCorners_data() { cardKinds(); }
+    void theCoverFollowsTheCardsCorners()
+    {
+        QFETCH(int, width);
+        m_app->window().resize(width, 800);
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        VideoCard *card = screen->cards()[0];
+        QVERIFY(card->cover());
+        QVERIFY(waitUntil([&] { return card->cover()->state() == RemoteImage::State::shown; }));
+        QTest::qWait(50);
+        QImage shown = shownPixels(card);
+        const QImage page = shownPixels(screen->list()->viewport());
+        const QPoint cardAt = card->mapTo(screen->list()->viewport(), QPoint(0, 0));
+        // Left of the card, at its top: the page behind it.
+        const QColor behind = page.pixelColor(cardAt.x() - 4, cardAt.y() + 1);
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+        };
+        for (QPoint corner : {QPoint(1, 1), QPoint(shown.width() - 2, 1)})
+            QVERIFY2(near(shown.pixelColor(corner), behind), qPrintable(shown.pixelColor(corner).name()));
+        // The picture itself reaches the top edge between the corners.
+        QVERIFY(!near(shown.pixelColor(shown.width() / 2, 1), behind));
+    }
+
+    // A server that sends no "vid": a tap plays the tapped card's video.
+    void aCardWithoutAVidPlaysItsOwnVideo()
+    {
+        m_app->server().setHandler("UserGetVideos", [this](DevConnection &c, const NetSocketMessage &m) {
+            OrderedJsonArray list;
+            for (const DevVideos::Video &v : m_app->server().videos().videos().mid(0, 3))
+                list.append(OrderedJson().add(u"title", v.title).add(u"videoid", *v.videoId).add(u"cs", v.playCount));
+            c.reply(m, true, QJsonValue(QString::fromUtf8(list.toJson())));
+        });
+        VideoListScreen *screen = openList();
+        QVERIFY(screen);
+        QCOMPARE(screen->cards().size(), 3);
+        QTest::mouseClick(screen->cards()[0], Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return player() != nullptr; }));
+        const QList<NetSocketMessage> asked = m_app->server().receivedRequests("/ws", "UserGetVideoUrl");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].Body->toString().contains("dev-video-50"), qPrintable(asked[0].Body->toString()));
+        QCOMPARE(player()->titleLabel()->text(), QStringLiteral("第50课 三类买卖点详解"));
     }
 
     void aMissingVideoShowsTheErrorViewAndRetryMakesANewPlayer()
