@@ -42,15 +42,20 @@ int shownTextLines(const QWidget *widget)
     return lines;
 }
 
-void pullDown(QWidget *widget)
+void mouseDrag(QWidget *widget, QPoint from, QPoint by, int steps)
 {
     QWidget *window = widget->window();
     QWindow *handle = window->windowHandle();
-    QPoint at = widget->mapTo(window, QPoint(std::min(100, widget->width() / 2), 40));
-    QTest::mousePress(handle, Qt::LeftButton, {}, at);
-    for (int step = 0; step < 25; ++step) {
-        at.ry() += 12;
-        QTest::mouseMove(handle, at, 10);
+    const QPoint start = widget->mapTo(window, from);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(16);
+        QTest::mouseMove(handle, start + by * step / steps);
     }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, at, 10);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + by);
+}
+
+void pullDown(QWidget *widget)
+{
+    mouseDrag(widget, QPoint(std::min(100, widget->width() / 2), 40), QPoint(0, 300), 25);
 }

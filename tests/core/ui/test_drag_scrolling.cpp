@@ -1,5 +1,6 @@
 #include "core/app/AppContext.h"
 #include "core/app/RootApp.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include <QListWidget>
@@ -29,21 +30,14 @@ private slots:
 
         QWidget *viewport = list->viewport();
         QVERIFY(QScroller::hasScroller(viewport));
-        QWindow *handle = window.windowHandle();
-        QPoint at = viewport->mapTo(&window, QPoint(100, 300));
-        QTest::mousePress(handle, Qt::LeftButton, {}, at);
-        for (int step = 0; step < 20; ++step) {
-            at.ry() -= 12;
-            QTest::mouseMove(handle, at, 10);
-        }
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, at, 10);
+        mouseDrag(viewport, QPoint(100, 300), QPoint(0, -240));
         QVERIFY(waitUntil([&] { return list->verticalScrollBar()->value() > 0; }, 2000));
 
         // A click without a drag still reaches the row.
         QScroller::scroller(viewport)->stop();
         QVERIFY(waitUntil([&] { return QScroller::scroller(viewport)->state() == QScroller::Inactive; }));
         QListWidgetItem *row = list->itemAt(QPoint(20, 20));
-        QTest::mouseClick(handle, Qt::LeftButton, {}, viewport->mapTo(&window, QPoint(20, 20)));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, viewport->mapTo(&window, QPoint(20, 20)));
         QTRY_COMPARE(list->currentItem(), row);
     }
 };
