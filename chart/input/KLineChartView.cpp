@@ -418,14 +418,15 @@ bool KLineChartView::event(QEvent *event)
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
             // Fingers that land together are taken whole: no mouse is made up
-            // from them. One finger first goes on to the mouse and the gestures.
+            // from them. A touch begun with one finger goes on to the mouse and
+            // the gestures too.
             if (touchPinch(static_cast<QTouchEvent *>(event))) {
                 event->accept();
                 return true;
             }
             break;
         case QEvent::TouchCancel:
-            m_touchPinch = false;
+            m_touchPinch = m_touchTaken = false;
             endPointer();
             break;
         case QEvent::Hide: // a pointer that goes with the view is cancelled
@@ -467,7 +468,7 @@ void KLineChartView::nativeGesture(QNativeGestureEvent *event)
 bool KLineChartView::touchPinch(const QTouchEvent *event)
 {
     if (event->type() == QEvent::TouchBegin)
-        m_touchPinch = false;
+        m_touchPinch = m_touchTaken = false;
     QList<QPointF> down;
     for (const QEventPoint &point : event->points()) {
         if (point.state() != QEventPoint::Released)
@@ -477,6 +478,7 @@ bool KLineChartView::touchPinch(const QTouchEvent *event)
         const double spread = QLineF(down.at(0), down.at(1)).length();
         if (!m_touchPinch) {
             m_touchPinch = true;
+            m_touchTaken = event->type() == QEvent::TouchBegin;
             m_touchPinchSpread = spread;
             m_lastScale = 1;
         } else if (m_touchPinchSpread > 0) {
@@ -489,14 +491,15 @@ bool KLineChartView::touchPinch(const QTouchEvent *event)
         }
     }
     // The finger left over after a pinch does not pan; a new touch starts afresh.
-    return m_touchPinch;
+    // A touch that began with one finger stays with the mouse made up from it, to its release.
+    return m_touchTaken;
 }
 
 void KLineChartView::gesture(QGestureEvent *event)
 {
     // Hot spots are screen positions; a tap's position() is not.
     if (auto *hold = static_cast<QTapAndHoldGesture *>(event->gesture(Qt::TapAndHoldGesture));
-        hold && hold->state() != Qt::GestureCanceled && m_touchDown && !m_longPress) {
+        hold && hold->state() != Qt::GestureCanceled && m_touchDown && !m_longPress && !m_touchPinch) {
         // Qt finishes the gesture the moment the hold is recognised; the long
         // press itself lasts until the finger lifts (endPointer). A mouse held
         // still is no long press: its press and release are the click's.

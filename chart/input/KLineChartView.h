@@ -73,9 +73,9 @@ private:
     void startMouseLongPress();
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
-    // Two fingers on a touch screen zoom by their spread. True from the moment
-    // they are down (the touch is then the pinch's); one finger alone goes on
-    // to the mouse and gesture handling, which pan and tap.
+    // Two fingers on a touch screen zoom by their spread. True when the touch
+    // is the pinch's alone (it began with two fingers); otherwise it goes on to
+    // the mouse and gesture handling, which pan and tap only for one finger.
     bool touchPinch(const QTouchEvent *event);
     void endPointer();
 
@@ -107,6 +107,7 @@ private:
     double m_lastScale = 1;
     double m_pinchScale = 1;
     bool m_touchPinch = false;         // two fingers went down in this touch: until all lift
+    bool m_touchTaken = false;         // the pinch began with the touch: no mouse is made up from it
     double m_touchPinchSpread = 0;     // their distance when the second went down
     QPointF m_lastPinchPoint;
 };
