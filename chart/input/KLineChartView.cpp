@@ -1,6 +1,7 @@
 #include "chart/input/KLineChartView.h"
 
 #include "chart/view/ChartFrame.h"
+#include "chart/view/DrawnOverlays.h"
 #include "chart/paint/ChartPalette.h"
 #include "chart/view/ChartViewController.h"
 #include "chart/paint/KLineChartPainter.h"
@@ -9,6 +10,7 @@
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,19 +20,12 @@
 #include <QTapAndHoldGesture>
 #include <QTapGesture>
 #include <QTimer>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
 #include <exception>
 
 namespace {
-
-// y of a price by the controller's last painted geometry; absent when it is degenerate.
-std::optional<double> lineY(const ChartGeometry &g, double price)
-{
-    if (g.maxPrice == g.minPrice || g.mainHeight == 0)
-        return std::nullopt;
-    return g.top + (1 - (price - g.minPrice) / (g.maxPrice - g.minPrice)) * g.mainHeight;
-}
 
 // Touch and pen input reach the mouse handlers too, as events made up from them;
 // only a mouse (or a touchpad's pointer) clicks, a finger or a pen taps.
@@ -49,18 +44,15 @@ bool isMouse(const QMouseEvent *event)
 void selectionFeedback() {}
 
 // Wheel notches (120 eighths of a degree) in scroll pixels, down positive.
+// With Alt held some platforms (X11, Wayland) hand the vertical wheel over as
+// horizontal and others do not: then the axis that carries the delta counts.
 double verticalScroll(const QWheelEvent *event)
 {
-    QPoint angle = event->angleDelta();
-    QPoint pixels = event->pixelDelta();
-    // With Alt held, X11 and Wayland hand the vertical wheel over as horizontal.
-    if (event->modifiers() & Qt::AltModifier) {
-        angle = angle.transposed();
-        pixels = pixels.transposed();
-    }
-    if (!pixels.isNull())
-        return -pixels.y();
-    return -angle.y() / 2.0;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const auto along = [alt](QPoint delta) { return alt && delta.y() == 0 ? delta.x() : delta.y(); };
+    if (!event->pixelDelta().isNull())
+        return -along(event->pixelDelta());
+    return -along(event->angleDelta()) / 2.0;
 }
 
 } // namespace
@@ -74,6 +66,7 @@ KLineChartView::KLineChartView(ChartViewController *controller, QWidget *parent)
     setMouseTracking(true); // hover moves the crosshair
     grabGesture(Qt::TapGesture);
     grabGesture(Qt::TapAndHoldGesture);
+    grabGesture(Qt::PinchGesture); // keeps the touch coming to the view while two fingers are down
     m_holdTimer = new QTimer(this);
     m_holdTimer->setSingleShot(true);
     connect(m_holdTimer, &QTimer::timeout, this, &KLineChartView::startMouseLongPress);
@@ -199,14 +192,17 @@ void KLineChartView::wheelEvent(QWheelEvent *event)
 
 std::optional<QString> KLineChartView::alertLineAt(double y) const
 {
+    const std::optional<ChartFrame> frame = drawnOverlays::paintedFrame(*m_controller, QSizeF(size()));
+    if (!frame)
+        return std::nullopt;
     std::optional<QString> picked;
     double best = lineHitDistance;
     for (const PriceAlert &alert : m_controller->alerts()) {
         if (!alert.enabled)
             continue;
-        const std::optional<double> ly = lineY(m_controller->geometry(), alert.price);
-        if (ly && std::fabs(*ly - y) < best) {
-            best = std::fabs(*ly - y);
+        const double lineY = frame->y(alert.price);
+        if (drawnOverlays::alertLineDrawn(*frame, lineY) && std::fabs(lineY - y) < best) {
+            best = std::fabs(lineY - y);
             picked = alert.type;
         }
     }
@@ -266,7 +262,7 @@ void KLineChartView::mouseMoveEvent(QMouseEvent *event)
     } else if (!isMouse(event)) {
         if (m_longPress) {
             showCrosshairAt(pos);
-        } else if (!m_dragPanning && event->buttons() != Qt::NoButton) {
+        } else if (!m_dragPanning && !m_touchPinch && event->buttons() != Qt::NoButton) {
             if (std::fabs(pos.x() - m_downX) + std::fabs(pos.y() - m_downY) > clickSlop)
                 m_moved = true;
             m_controller->pan(pos.x() - m_lastPointerX, barWidth());
@@ -331,15 +327,17 @@ void KLineChartView::tapAt(const QPointF &pos)
 
 void KLineChartView::dragAlertLine(const QPointF &pos)
 {
-    const ChartGeometry &g = m_controller->geometry();
     std::optional<double> snapped;
     double best = railSnapDistance;
-    for (const PivotBox &box : m_controller->pivotBoxes()) {
-        for (double rail : {box.top, (box.top + box.bottom) / 2, box.bottom}) {
-            const std::optional<double> railY = lineY(g, rail);
-            if (railY && std::fabs(*railY - pos.y()) < best) {
-                best = std::fabs(*railY - pos.y());
-                snapped = rail;
+    if (const std::optional<ChartFrame> frame = drawnOverlays::paintedFrame(*m_controller, QSizeF(size()))) {
+        for (const drawnOverlays::PivotBoxPlace &place : drawnOverlays::drawnPivotBoxes(*frame, *m_controller)) {
+            const PivotBox &box = *place.box;
+            for (double rail : {box.top, (box.top + box.bottom) / 2, box.bottom}) {
+                const double railY = frame->y(rail);
+                if (std::fabs(railY - pos.y()) < best) {
+                    best = std::fabs(railY - pos.y());
+                    snapped = rail;
+                }
             }
         }
     }
@@ -416,7 +414,21 @@ bool KLineChartView::event(QEvent *event)
         switch (event->type()) {
         case QEvent::NativeGesture: nativeGesture(static_cast<QNativeGestureEvent *>(event)); return true;
         case QEvent::Gesture: gesture(static_cast<QGestureEvent *>(event)); return true;
-        case QEvent::TouchCancel: endPointer(); break;
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            // Fingers that land together are taken whole: no mouse is made up
+            // from them. A touch begun with one finger goes on to the mouse and
+            // the gestures too.
+            if (touchPinch(static_cast<QTouchEvent *>(event))) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::TouchCancel:
+            m_touchPinch = m_touchTaken = false;
+            endPointer();
+            break;
         case QEvent::Hide: // a pointer that goes with the view is cancelled
             if (m_dragPanning || m_pickedLine || m_mouseLongPress || m_longPress)
                 endPointer();
@@ -453,11 +465,41 @@ void KLineChartView::nativeGesture(QNativeGestureEvent *event)
     event->accept();
 }
 
+bool KLineChartView::touchPinch(const QTouchEvent *event)
+{
+    if (event->type() == QEvent::TouchBegin)
+        m_touchPinch = m_touchTaken = false;
+    QList<QPointF> down;
+    for (const QEventPoint &point : event->points()) {
+        if (point.state() != QEventPoint::Released)
+            down.append(point.position());
+    }
+    if (down.size() >= 2) {
+        const double spread = QLineF(down.at(0), down.at(1)).length();
+        if (!m_touchPinch) {
+            m_touchPinch = true;
+            m_touchTaken = event->type() == QEvent::TouchBegin;
+            m_touchPinchSpread = spread;
+            m_lastScale = 1;
+        } else if (m_touchPinchSpread > 0) {
+            // As the trackpad's pinch: a step only past 0.01 of scale.
+            const double s = spread / m_touchPinchSpread;
+            if (std::fabs(s - m_lastScale) > 0.01) {
+                m_controller->zoom(s / m_lastScale);
+                m_lastScale = s;
+            }
+        }
+    }
+    // The finger left over after a pinch does not pan; a new touch starts afresh.
+    // A touch that began with one finger stays with the mouse made up from it, to its release.
+    return m_touchTaken;
+}
+
 void KLineChartView::gesture(QGestureEvent *event)
 {
     // Hot spots are screen positions; a tap's position() is not.
     if (auto *hold = static_cast<QTapAndHoldGesture *>(event->gesture(Qt::TapAndHoldGesture));
-        hold && hold->state() != Qt::GestureCanceled && m_touchDown && !m_longPress) {
+        hold && hold->state() != Qt::GestureCanceled && m_touchDown && !m_longPress && !m_touchPinch) {
         // Qt finishes the gesture the moment the hold is recognised; the long
         // press itself lasts until the finger lifts (endPointer). A mouse held
         // still is no long press: its press and release are the click's.
@@ -466,7 +508,7 @@ void KLineChartView::gesture(QGestureEvent *event)
         showCrosshairAt(mapFromGlobal(hold->hotSpot()));
     }
     if (auto *tap = static_cast<QTapGesture *>(event->gesture(Qt::TapGesture));
-        tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress) {
+        tap && tap->state() == Qt::GestureFinished && !m_touchWasLongPress && !m_touchPinch) {
         // Mouse taps are clicks, handled on button release.
         tapAt(mapFromGlobal(tap->hotSpot()));
     }

@@ -10,6 +10,7 @@
 class ChartViewController;
 class QGestureEvent;
 class QNativeGestureEvent;
+class QTouchEvent;
 class QTimer;
 
 // The on-screen chart: paints its controller over its whole area, repaints on
@@ -72,6 +73,10 @@ private:
     void startMouseLongPress();
     void nativeGesture(QNativeGestureEvent *event);
     void gesture(QGestureEvent *event);
+    // Two fingers on a touch screen zoom by their spread. True when the touch
+    // is the pinch's alone (it began with two fingers); otherwise it goes on to
+    // the mouse and gesture handling, which pan and tap only for one finger.
+    bool touchPinch(const QTouchEvent *event);
     void endPointer();
 
     // The chart's layers under the crosshair, redrawn only when the
@@ -101,5 +106,8 @@ private:
     std::optional<qint64> m_reported; // the last key given to onCrosshairTime
     double m_lastScale = 1;
     double m_pinchScale = 1;
+    bool m_touchPinch = false;         // two fingers went down in this touch: until all lift
+    bool m_touchTaken = false;         // the pinch began with the touch: no mouse is made up from it
+    double m_touchPinchSpread = 0;     // their distance when the second went down
     QPointF m_lastPinchPoint;
 };

@@ -1,5 +1,6 @@
 #include "chart/page/KLineChartPane.h"
 
+#include "chart/view/ChartFrame.h"
 #include "chart/view/ChartViewController.h"
 #include "chart/input/KLineChartView.h"
 #include "chart/page/KLineControlRow.h"
@@ -12,6 +13,9 @@
 #include <QToolButton>
 
 namespace {
+
+constexpr int edgeGap = 4;    // between a control and the edge of the candles
+constexpr int controlGap = 6; // between two controls
 
 QString failed(const QString &what)
 {
@@ -87,18 +91,38 @@ void KLineChartPane::placeOverlays()
     const int h = height();
     m_view->setGeometry(rect());
     m_infoBar->setGeometry(0, 0, w, m_infoBar->sizeHint().height());
-    int right = w - 8;
+    // The controls lie over the candles, clear of the price axis on the right
+    // and the time axis at the bottom: they would hide the axis labels.
+    const int chartRight = w - int(ChartFrame::priceAxisWidth) - edgeGap;
+    const int chartBottom = h - int(ChartFrame::timeAxisHeight) - edgeGap;
+    const int top = m_infoBar->height() + edgeGap;
+    // Top right: the corner widget, then the help button left of it.
+    int right = chartRight;
     if (m_corner) {
         const QSize corner = m_corner->sizeHint();
-        m_corner->setGeometry(right - corner.width(), m_infoBar->height() + 4 + (m_help->height() - corner.height()) / 2,
-                              corner.width(), corner.height());
-        right -= corner.width() + 6;
+        m_corner->setGeometry(right - corner.width(), top + (m_help->height() - corner.height()) / 2, corner.width(),
+                              corner.height());
+        right -= corner.width() + controlGap;
     }
-    m_help->move(right - m_help->width(), m_infoBar->height() + 4);
-    const QSize controls = m_controls->sizeHint();
-    m_controls->setGeometry((w - controls.width()) / 2, h - controlRowLift - controls.height(), controls.width(),
-                            controls.height());
-    m_subChart->move(w - m_subChart->width() - 8, h - m_subChart->height() - 8);
+    m_help->move(right - m_help->width(), top);
+    right -= m_help->width() + controlGap;
+    // Bottom right: the sub-chart switch; a pane too short for it under the top row takes it into that row.
+    QPoint subChart(chartRight - m_subChart->width(), chartBottom - m_subChart->height());
+    if (subChart.y() < top + m_help->height() + controlGap)
+        subChart = QPoint(right - m_subChart->width(), top);
+    m_subChart->move(subChart);
+    // Bottom centre; moved left of the switch when they would meet, or above it where there is no room.
+    const QSize controlsSize = m_controls->sizeHint();
+    QRect controls(QPoint((w - controlsSize.width()) / 2, h - controlRowLift - controlsSize.height()), controlsSize);
+    const QRect keepClear = m_subChart->geometry().adjusted(-controlGap, -controlGap, controlGap, controlGap);
+    if (controls.intersects(keepClear)) {
+        controls.moveRight(keepClear.left() - 1);
+        if (controls.left() < edgeGap) {
+            controls.moveLeft((w - controlsSize.width()) / 2);
+            controls.moveBottom(keepClear.top() - 1);
+        }
+    }
+    m_controls->setGeometry(controls);
     m_infoBar->raise();
     m_help->raise();
     m_controls->raise();

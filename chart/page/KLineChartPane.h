@@ -12,7 +12,8 @@ class QToolButton;
 
 // One chart of the K-line page with what lies over it: the crosshair info
 // bar along the top, the help button at the top right, the pan and zoom row
-// at the bottom centre and the sub-chart switch in the bottom-right corner.
+// at the bottom centre and the sub-chart switch in the bottom-right corner,
+// all over the candles, none over another or over an axis label.
 class KLineChartPane : public QWidget {
     Q_OBJECT
 public:

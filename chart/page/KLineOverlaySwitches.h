@@ -10,7 +10,8 @@ class KLineChipButton;
 
 // The row of overlay switches of one chart: strokes, pivot zones, gaps, the
 // alert switch, and the moving-average chips. It shows and changes the
-// controller's options and follows its changes.
+// controller's options and follows its changes. A row too narrow for them
+// all goes on in a second line: every chip keeps its full width.
 class KLineOverlaySwitches : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +32,19 @@ public:
     // when present, else added; ascending.
     static QList<int> toggledAverages(QList<int> periods, int period);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void sync();
     void toggleAverage(int period);
+    // Lays the row out in lines for the width (placing the items when asked); gives its height.
+    int layOut(int width, bool place) const;
 
     QPointer<ChartViewController> m_controller;
     KLineChipButton *m_bi = nullptr;
@@ -41,4 +52,6 @@ private:
     KLineChipButton *m_gap = nullptr;
     KLineChipButton *m_alert = nullptr;
     QHash<int, KLineChipButton *> m_averages;
+    QWidget *m_divider = nullptr;
+    QList<QWidget *> m_items; // in their order along the row
 };

@@ -315,14 +315,8 @@ void KLinePage::reloadChartsFromStore()
         if (!loadingEnded)
             refreshSignalPanel();
     }
-    if (m_state.dualMode != DualViewMode::none && m_state.secondaryController) {
-        const auto second =
-            m_state.store->lookupChartData(m_state.code, periodIndexOf(m_state.period2, secondaryFallbackIndex));
-        if (second && second->bars && !second->bars->isEmpty()) {
-            m_state.secondaryController->setChartData(*second);
-            loadingEnded = std::exchange(m_state.secondaryLoading, false) || loadingEnded;
-        }
-    }
+    if (m_state.dualMode != DualViewMode::none && showSecondaryFromStore())
+        loadingEnded = std::exchange(m_state.secondaryLoading, false) || loadingEnded;
     if (loadingEnded)
         rebuild();
 }
@@ -486,15 +480,7 @@ void KLinePage::cycleDualView()
         m_state.dualMode = DualViewMode::horizontal;
         createSecondaryChart();
         m_state.period2 = pairedPeriod(m_state.period);
-        const auto entry = m_state.store ? m_state.store->lookupChartData(
-                                               m_state.code, periodIndexOf(m_state.period2, secondaryFallbackIndex))
-                                         : std::nullopt;
-        if (entry && entry->bars && !entry->bars->isEmpty()) {
-            m_state.secondaryController->setChartData(*entry);
-            m_state.secondaryLoading = false;
-        } else {
-            m_state.secondaryLoading = true;
-        }
+        m_state.secondaryLoading = !showSecondaryFromStore();
         m_state.secondaryController->setAlerts(m_state.mainController->alerts());
         m_state.splitRatio = 0.5;
         m_state.crosshairLinked = false;
@@ -515,8 +501,23 @@ void KLinePage::startSecondaryChart()
 {
     createSecondaryChart();
     m_state.period2 = pairedPeriod(m_state.period);
+    // Data already at hand shows at once: with nothing new the server may push
+    // nothing, and the pane would stay empty. Without it the pane waits for the
+    // store, showing no loading text.
+    showSecondaryFromStore();
     m_state.secondaryController->setAlerts(m_state.mainController->alerts());
     rebuild();
+}
+
+bool KLinePage::showSecondaryFromStore()
+{
+    if (!m_state.store || !m_state.secondaryController)
+        return false;
+    const auto entry = m_state.store->lookupChartData(m_state.code, periodIndexOf(m_state.period2, secondaryFallbackIndex));
+    if (!entry || !entry->bars || entry->bars->isEmpty())
+        return false;
+    m_state.secondaryController->setChartData(*entry);
+    return true;
 }
 
 // A fresh controller with the default options (strokes and pivot zones, no
@@ -571,14 +572,7 @@ void KLinePage::setSecondaryPeriod(const QString &period)
     m_state.period2 = period;
     if (m_state.secondaryController)
         m_state.secondaryController->resetOffset();
-    const auto entry = m_state.store ? m_state.store->lookupChartData(m_state.code, periodIndexOf(period, secondaryFallbackIndex))
-                                     : std::nullopt;
-    if (entry && entry->bars && !entry->bars->isEmpty() && m_state.secondaryController) {
-        m_state.secondaryController->setChartData(*entry);
-        m_state.secondaryLoading = false;
-    } else {
-        m_state.secondaryLoading = true;
-    }
+    m_state.secondaryLoading = !showSecondaryFromStore();
     rebuild();
 }
 

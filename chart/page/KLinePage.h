@@ -90,8 +90,11 @@ private:
     void refreshSignalPanel();
     void startLoadingTimeout(bool afterRefresh);
     void startQuoteTimer();
-    // A saved dual mode at start: the second chart with the paired period, filled by the next store change.
+    // A saved dual mode at start: the second chart with the paired period, filled
+    // from the store at once when it holds that period, else by its next change.
     void startSecondaryChart();
+    // Sets the store's entry for the second period on the second chart; false when it has no bars.
+    bool showSecondaryFromStore();
     void createSecondaryChart();
     void disposeSecondaryChart();
     void wirePane(KLineChartPane *pane, bool main);

@@ -6,6 +6,7 @@
 #include "chart/paint/ChartPalette.h"
 #include "chart/paint/ChartTextFormat.h"
 #include "chart/view/ChartViewController.h"
+#include "chart/view/DrawnOverlays.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -64,28 +65,19 @@ QRectF cut(const QRectF &clip) { return g_only.isNull() ? clip : clip.intersecte
 // The main pane: the candle area between the top and the bottom of the price scale.
 QRectF mainPane(const ChartFrame &f) { return QRectF(QPointF(0, 0), QPointF(f.chartWidth, f.mainBottom)); }
 
-// A rectangle cut to a band around the pane: what is drawn in the pane stays
-// the same, and far-off values never reach the rasteriser.
-QRectF nearPane(const QRectF &r, const ChartFrame &f)
-{
-    return r.normalized().intersected(mainPane(f).adjusted(-100, -100, 100, 100));
-}
 
 void drawPivotBoxes(QPainter &p, const ChartFrame &f, const ChartViewController &c)
 {
     QList<double> alertYs;
     for (const PriceAlert &a : enabledAlerts(c))
         alertYs.append(f.y(a.price));
-    for (const PivotBox &box : c.pivotBoxes()) {
-        const std::optional<int> s = c.barPosition(box.startKey), e = c.barPosition(box.endKey);
-        if (!s || !e || *e < f.start || *s > f.end)
-            continue;
-        const double left = f.x(*s) - 4, right = f.x(*e) + 4;
-        const double yTop = f.y(box.top), yBottom = f.y(box.bottom), yMid = (yTop + yBottom) / 2;
+    for (const drawnOverlays::PivotBoxPlace &place : drawnOverlays::drawnPivotBoxes(f, c)) {
+        const PivotBox &box = *place.box;
+        const double left = place.left, right = place.right;
+        const double yTop = place.yTop, yBottom = place.yBottom, yMid = (yTop + yBottom) / 2;
         const QColor colour = box.bearish ? rising() : falling();
-
-        const QRectF area = nearPane(QRectF(QPointF(left, yTop), QPointF(right, yBottom)), f);
-        if (area.isEmpty() || !reaches(area.adjusted(-200, -20, 400, 20)))
+        const QRectF area = place.area;
+        if (!reaches(area.adjusted(-200, -20, 400, 20)))
             continue;
         p.fillRect(area, withOpacity(colour, 0.2));
         p.setPen(thinPen(withOpacity(colour, 0.667), 1));
@@ -145,7 +137,7 @@ void drawGaps(QPainter &p, const ChartFrame &f, const ChartViewController &c)
         if (yTop > f.height || yBottom < 0)
             continue;
         const QColor colour = gap.up ? QColor(0xFF, 0x44, 0x44) : QColor(0x00, 0xCC, 0x66);
-        p.fillRect(nearPane(QRectF(QPointF(x0, yTop), QPointF(f.chartWidth, yBottom)), f), withOpacity(colour, 0.08));
+        p.fillRect(drawnOverlays::nearMainPane(QRectF(QPointF(x0, yTop), QPointF(f.chartWidth, yBottom)), f), withOpacity(colour, 0.08));
         p.setPen(thinPen(withOpacity(colour, 0.4), 0.8));
         drawDashedLine(p, QPointF(x0, yTop), QPointF(f.chartWidth, yTop), mainPane(f), 4);
         drawDashedLine(p, QPointF(x0, yBottom), QPointF(f.chartWidth, yBottom), mainPane(f), 4);
@@ -224,7 +216,7 @@ void drawAlertLines(QPainter &p, const ChartFrame &f, const ChartViewController 
     const QFontMetricsF metrics(p.font());
     for (const PriceAlert &alert : enabledAlerts(c)) {
         const double y = f.y(alert.price);
-        if (y < -2 || y > f.mainBottom + 20)
+        if (!drawnOverlays::alertLineDrawn(f, y))
             continue;
         const QColor colour = overlayLabels::alertColour(alert);
         QColor line = colour;

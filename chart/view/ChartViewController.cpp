@@ -273,6 +273,17 @@ void ChartViewController::followCrosshairX()
     m_crosshairIndex = clampToInt(visibleStart() + std::floor(m_crosshairX / slot), 0, barCount() - 1);
 }
 
+void ChartViewController::setChartWidth(double width)
+{
+    if (width == m_chartWidth)
+        return;
+    m_chartWidth = width;
+    const std::optional<int> before = m_crosshairIndex;
+    followCrosshairX();
+    if (m_crosshairIndex != before)
+        notify(false);
+}
+
 void ChartViewController::setCrosshairAt(double x, double y, double chartWidth)
 {
     m_crosshairVisible = true;

@@ -82,9 +82,10 @@ public:
     std::optional<qint64> crosshairTimeKey() const;
 
     // Width of the candle area (the view less its price axis); 0 while unknown.
-    // Told by the view at each layout; no notification.
+    // Told by the view at each layout. The crosshair keeps its x: when another
+    // bar is now under it, the crosshair takes that bar and notifies.
     double chartWidth() const { return m_chartWidth; }
-    void setChartWidth(double width) { m_chartWidth = width; }
+    void setChartWidth(double width);
 
     // Overlays name bars by time key: the position of the bar with that key
     // among all bars (the later one when two share it); absent for 0 or an

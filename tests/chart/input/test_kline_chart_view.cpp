@@ -203,6 +203,9 @@ private slots:
         QTest::newRow("control, down: zoom out") << QPoint(0, -120) << QPoint() << int(Qt::ControlModifier) << 92 << 0;
         QTest::newRow("control, trackpad 0: zoom out") << QPoint() << QPoint() << int(Qt::ControlModifier) << 92 << 0;
         QTest::newRow("alt, up arrives in x") << QPoint(120, 0) << QPoint() << int(Qt::AltModifier) << 70 << 0;
+        QTest::newRow("alt, up stays in y") << QPoint(0, 120) << QPoint() << int(Qt::AltModifier) << 70 << 0;
+        QTest::newRow("alt, down stays in y") << QPoint(0, -120) << QPoint() << int(Qt::AltModifier) << 92 << 0;
+        QTest::newRow("alt, trackpad pixels up in y") << QPoint(0, 10) << QPoint(0, 28) << int(Qt::AltModifier) << 70 << 0;
         QTest::newRow("down: older bars") << QPoint(0, -120) << QPoint() << 0 << 80 << 6;
         QTest::newRow("trackpad pixels") << QPoint(0, -10) << QPoint(0, -28) << 0 << 80 << 3;
     }
@@ -319,6 +322,143 @@ private slots:
         QVERIFY(waitUntil([&] { return storedPrice() == 9.0; }));
         QCOMPARE(chart.controller.alerts().first().price, 9.0);
         QVERIFY(!chart.controller.crosshairVisible());
+    }
+
+    // A press picks only an alert line that is drawn: the painter draws them
+    // from 2 px above the chart to 20 px below the main pane. A line out of
+    // the visible range that would lie in the sub-chart or the time axis is
+    // not there to grab, and a press there pans.
+    void onlyDrawnAlertLinesArePicked_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("belowMainPane"); // the line's y less the main pane's bottom
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("in the main pane") << QStringLiteral("up") << -150.0 << true;
+        QTest::newRow("near the top edge") << QStringLiteral("up") << -251.0 << true;
+        QTest::newRow("just under the main pane") << QStringLiteral("down") << 19.0 << true;
+        QTest::newRow("in the sub-chart") << QStringLiteral("down") << 60.0 << false;
+        QTest::newRow("on the time axis") << QStringLiteral("down") << 135.0 << false;
+    }
+    void onlyDrawnAlertLinesArePicked()
+    {
+        QFETCH(QString, type);
+        QFETCH(double, belowMainPane);
+        QFETCH(bool, picked);
+        Chart chart;
+        const ChartGeometry &g = chart.controller.geometry();
+        const double y = g.top + g.mainHeight + belowMainPane;
+        const double price = *chart.controller.priceAtY(y);
+        QVERIFY(price > 0);
+        chart.controller.setAlerts({alertAt(price, type)});
+        chart.view.grab();
+        const double bar = chart.view.barWidth();
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(400, int(std::round(y))));
+        QTest::mouseMove(&chart.view, QPoint(400 + int(5 * bar), 120));
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(400 + int(5 * bar), 120));
+        QCOMPARE(!chart.drags.isEmpty(), picked);
+        if (picked)
+            QCOMPARE(chart.drags.last().first, type);
+        QCOMPARE(chart.controller.rightOffset(), picked ? 0 : 5);
+        QCOMPARE(chart.controller.alerts().first().price, price);
+    }
+
+    // A dragged line snaps only to the rails of a pivot box that is drawn.
+    void snapsOnlyToDrawnBoxes_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("snaps");
+        QTest::newRow("box in view") << QString() << true;
+        QTest::newRow("box at the window's right edge") << QStringLiteral("edge") << true;
+        QTest::newRow("pivot boxes off") << QStringLiteral("off") << false;
+        QTest::newRow("box scrolled out of view") << QStringLiteral("scrolled") << false;
+    }
+    void snapsOnlyToDrawnBoxes()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, snaps);
+        Chart chart; // one box over bars 230…240, rails 9, 8.5 and 8
+        if (setup == QLatin1String("off"))
+            chart.controller.toggleZhongShu();
+        else if (setup == QLatin1String("edge"))
+            chart.controller.pan(70, 1); // the window ends at bar 230
+        else if (setup == QLatin1String("scrolled"))
+            chart.controller.pan(75, 1);
+        chart.controller.setAlerts({alertAt(8.75)});
+        chart.view.grab();
+        const int railY = int(chart.yOf(9)) - 3;
+        QTest::mousePress(&chart.view, Qt::LeftButton, {}, QPoint(300, int(chart.yOf(8.75))));
+        QTest::mouseMove(&chart.view, QPoint(300, railY));
+        QTest::mouseRelease(&chart.view, Qt::LeftButton, {}, QPoint(300, railY));
+        QCOMPARE(chart.drags.size(), 1);
+        QCOMPARE(chart.drags.first().second, snaps ? 9.0 : *chart.controller.priceAtY(railY));
+    }
+
+    // Two fingers on a touch screen zoom by how far they spread, as a
+    // trackpad pinch does, and never pan, however their centre moves.
+    void touchPinchZooms_data()
+    {
+        QTest::addColumn<bool>("together");
+        QTest::newRow("fingers land together") << true;
+        QTest::newRow("one after the other") << false;
+    }
+    void touchPinchZooms()
+    {
+        QFETCH(bool, together);
+        Chart chart;
+        chart.controller.pan(10 * chart.view.barWidth(), chart.view.barWidth()); // room to scroll both ways
+        if (together) {
+            QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 200)).press(1, QPoint(500, 200));
+        } else {
+            QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 200));
+            QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(300, 200)).press(1, QPoint(500, 200));
+        }
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(280, 200)).move(1, QPoint(520, 200));
+        QCOMPARE(chart.controller.visibleCount(), 67); // spread 200 → 240: scale 1.2
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(279, 200)).move(1, QPoint(520, 200));
+        QCOMPARE(chart.controller.visibleCount(), 67); // 0.01 or less since the last step: nothing
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(380, 220)).move(1, QPoint(620, 220));
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(180, 180)).move(1, QPoint(420, 180));
+        QCOMPARE(chart.controller.rightOffset(), 10); // the centre moved both ways: no pan
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(200, 180)).move(1, QPoint(400, 180));
+        QCOMPARE(chart.controller.visibleCount(), 80); // back to a spread of 200: scale 1
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(200, 180)).move(1, QPoint(400, 180));
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(1, QPoint(300, 180));
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(1, QPoint(300, 180));
+        QCOMPARE(chart.controller.rightOffset(), 10); // the finger left over does not pan either
+        QTest::qWait(50);
+        QVERIFY(!chart.controller.crosshairVisible()); // nor is it a tap
+        QVERIFY(chart.drags.isEmpty());
+        // A single finger still drags the chart.
+        QTest::touchEvent(&chart.view, chart.touchScreen).press(0, QPoint(300, 200));
+        QTest::touchEvent(&chart.view, chart.touchScreen).move(0, QPoint(300 + int(5 * chart.view.barWidth()), 200));
+        QTest::touchEvent(&chart.view, chart.touchScreen).release(0, QPoint(300 + int(5 * chart.view.barWidth()), 200));
+        QCOMPARE(chart.controller.rightOffset(), 15);
+    }
+
+    // The arrow keys go to the chart only once it was clicked.
+    void keysOnlyAfterAClick()
+    {
+        QWidget window;
+        ChartViewController controller;
+        controller.setChartData(snapshotOf(bars300()));
+        auto *view = new KLineChartView(&controller, &window);
+        view->setGeometry(0, 0, 800, 400);
+        window.resize(800, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        controller.pan(10 * view->barWidth(), view->barWidth());
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            QTest::keyClick(window.windowHandle(), key);
+        QCOMPARE(controller.rightOffset(), 10);
+        QCOMPARE(controller.visibleCount(), 80);
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 300)); // the crosshair off again
+        QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+        QCOMPARE(controller.rightOffset(), 15);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Up);
+        QCOMPARE(controller.visibleCount(), 70);
     }
 
     void pinchZooms()
@@ -530,6 +670,8 @@ private slots:
         QTest::newRow("drag") << QStringLiteral("drag");
         QTest::newRow("pinch") << QStringLiteral("pinch");
         QTest::newRow("control row") << QStringLiteral("controls");
+        QTest::newRow("narrower view") << QStringLiteral("narrower");
+        QTest::newRow("wider view") << QStringLiteral("wider");
     }
     void crosshairFollowsPanAndZoom()
     {
@@ -559,6 +701,10 @@ private slots:
         } else if (input == QLatin1String("pinch")) {
             chart.pinch(Qt::BeginNativeGesture);
             chart.pinch(Qt::ZoomNativeGesture, 0.3);
+        } else if (input == QLatin1String("narrower") || input == QLatin1String("wider")) {
+            // As when the dual view changes its layout or the window is resized.
+            chart.view.resize(input == QLatin1String("narrower") ? 500 : 1100, 400);
+            QCoreApplication::processEvents();
         } else {
             chart.controller.pan(-10, 1); // what the pane's chevron does
         }

@@ -811,6 +811,105 @@ private slots:
         QVERIFY(!st.crosshairLinked);
     }
 
+    // A saved dual view opens with both panes drawn from the data at hand,
+    // also when the server, having nothing new, pushes nothing more.
+    void savedDualViewOpensWithBothPanesDrawn()
+    {
+        logIn();
+        QPointer<KLinePage> visit = openFilled(); // the store now holds every level of the stock
+        QVERIFY(visit);
+        router().pop();
+        QVERIFY(waitUntil([&] { return !visit; }));
+        QCoro::waitFor(StorageService::instance().set(KLinePage::viewSettingsKey,
+                                                      QVariant(QStringLiteral("{\"dualViewMode\":\"horizontal\"}"))));
+        focusPushesOnly([](const QString &) { return false; });
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        const KLinePageState &st = page->state();
+        QVERIFY(waitUntil([&] { return st.secondaryController != nullptr; }));
+        QCOMPARE(st.period2, QStringLiteral("30m"));
+        QCOMPARE(st.secondaryController->barCount(), seriesLength(QStringLiteral("sh600000"), 2));
+        QVERIFY(!st.secondaryLoading);
+        QVERIFY(waitUntil([&] { return page->secondaryPane()->isVisible(); }));
+        // Candles in both panes.
+        for (KLineChartPane *pane : {page->mainPane(), page->secondaryPane()}) {
+            const QImage shot = pane->chartView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int candles = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (const QRgb c = shot.pixel(x, y) & 0xFFFFFF; c == 0xE74C3C || c == 0x00C853)
+                        ++candles;
+            QVERIFY2(candles > 500, qPrintable(pane->objectName() + QStringLiteral(": ") + QString::number(candles)));
+        }
+    }
+
+    // At the narrowest split both panes keep every control whole and apart:
+    // the overlay chips at their full width, no control over another or over
+    // an axis label of its chart.
+    void narrowPanesStayLegible_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("side by side") << QStringLiteral("horizontal");
+        QTest::newRow("stacked") << QStringLiteral("vertical");
+    }
+    void narrowPanesStayLegible()
+    {
+        QFETCH(QString, mode);
+        QCoro::waitFor(StorageService::instance().set(
+            KLinePage::viewSettingsKey,
+            QVariant(QStringLiteral("{\"dualViewMode\":\"%1\",\"splitRatio\":0.2}").arg(mode))));
+        logIn();
+        KLinePage *page = openFilled();
+        QVERIFY(page);
+        QVERIFY(waitUntil([&] { return page->secondaryPane() && page->secondaryPane()->isVisible(); }));
+        QVERIFY(waitUntil([&] { return chartAreaUnderTheAppBar(page); }));
+        QCoreApplication::processEvents();
+        const auto describe = [](const QWidget *w) {
+            return w->objectName() + QStringLiteral(" at ") + QString::number(w->x()) + QLatin1Char(',') +
+                   QString::number(w->y()) + QLatin1Char(' ') + QString::number(w->width()) + QLatin1Char('x') +
+                   QString::number(w->height());
+        };
+        for (KLinePaneColumn *column : {page->mainColumn(), page->secondaryColumn()}) {
+            KLineOverlaySwitches *row = column->overlaySwitches();
+            const QList<KLineChipButton *> chips = row->findChildren<KLineChipButton *>();
+            QCOMPARE(chips.size(), 9);
+            for (qsizetype i = 0; i < chips.size(); ++i) {
+                const KLineChipButton *chip = chips.at(i);
+                QVERIFY2(chip->isVisible(), qPrintable(describe(chip)));
+                QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(describe(chip)));
+                QVERIFY2(row->rect().contains(chip->geometry()), qPrintable(describe(chip) + QStringLiteral(" in ") + describe(row)));
+                for (qsizetype j = 0; j < i; ++j)
+                    QVERIFY2(!chip->geometry().intersects(chips.at(j)->geometry()), qPrintable(describe(chip)));
+            }
+        }
+        for (KLineChartPane *pane : {page->mainPane(), page->secondaryPane()}) {
+            KLineChartView *view = pane->chartView();
+            QList<QWidget *> controls;
+            for (QWidget *w : pane->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w != view && w->isVisible())
+                    controls.append(w);
+            QVERIFY(controls.size() >= 3);
+            for (qsizetype i = 0; i < controls.size(); ++i)
+                for (qsizetype j = 0; j < i; ++j)
+                    QVERIFY2(!controls.at(i)->geometry().intersects(controls.at(j)->geometry()),
+                             qPrintable(describe(controls.at(i)) + QStringLiteral(" over ") + describe(controls.at(j))));
+            // The price axis column holds only the axis labels here: nothing
+            // but the background may lie under a control.
+            const QImage chart = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int axisLeft = int(view->chartWidth()) + 2;
+            for (const QWidget *control : controls) {
+                const QRect under = control->geometry().intersected(QRect(axisLeft, 0, chart.width() - axisLeft, chart.height()));
+                int covered = 0;
+                for (int y = under.top(); y <= under.bottom(); ++y)
+                    for (int x = under.left(); x <= under.right(); ++x)
+                        if ((chart.pixel(x, y) & 0xFFFFFF) != 0x050B14)
+                            ++covered;
+                QVERIFY2(covered == 0, qPrintable(describe(control) + QStringLiteral(" covers label pixels: ") + QString::number(covered)));
+            }
+        }
+        QVERIFY(!saveScreenshot(page->grab().toImage(), QStringLiteral("kline_dual_narrow_") + mode).isEmpty());
+    }
+
     void pairing_data()
     {
         QTest::addColumn<QString>("period");
