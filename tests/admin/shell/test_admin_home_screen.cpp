@@ -16,7 +16,9 @@
 #include "admin/videos/VideoEditDialog.h"
 #include "admin/videos/VideoManagementPage.h"
 #include "admin/videos/VideoUploadDialog.h"
+#include "core/base/Settings.h"
 #include "core/base/Spawn.h"
+#include "core/images/RemoteImage.h"
 #include "core/storage/PlatformChannels.h"
 #include "core/ui/LineLimitedLabel.h"
 #include "host/WindowManagerPlugin.h"
@@ -135,6 +137,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<AdminProgram>();
+        Settings::current().imageHostPrefix = program().server->storage().url();
         QVERIFY(program().start({900, 700}));
     }
     void cleanup() { m_program.reset(); }
@@ -166,6 +169,12 @@ private slots:
             return shell()->modulePage()->isVisible() && body && body->state() == AdminStateView::State::content;
         }));
         QTest::qWait(20); // the cards' layout
+        QVERIFY(waitUntil([&] {
+            for (const RemoteImage *image : shell()->modulePage()->findChildren<RemoteImage *>())
+                if (image->isVisible() && (image->state() == RemoteImage::State::loading || image->state() == RemoteImage::State::empty))
+                    return false;
+            return true;
+        }));
         QVERIFY(!saveScreenshot(program().window->grab().toImage(), QStringLiteral("admin_shell_wide")).isEmpty());
     }
 
