@@ -32,8 +32,7 @@ int ParagraphLabel::linePixels() const
 void ParagraphLabel::render()
 {
     const QString html = QStringLiteral("<div style=\"line-height:%1px; white-space:pre-wrap\">%2</div>")
-                             .arg(linePixels())
-                             .arg(m_paragraph.toHtmlEscaped());
+                             .arg(QString::number(linePixels()), m_paragraph.toHtmlEscaped());
     QTextDocument measure;
     measure.setDefaultFont(font());
     measure.setDocumentMargin(0);
